@@ -1,0 +1,90 @@
+#include "cli_fixture.h"
+
+#include <sstream>
+
+namespace {
+
+std::string shown(const std::string& text) {
+    std::ostringstream out;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            out << "\\n";
+        } else if (c == '\r') {
+            out << "\\r";
+        } else if (c < 0x20 || c >= 0x7F) {
+            out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+        } else {
+            out << c;
+        }
+    }
+    return "\"" + out.str() + "\"";
+}
+
+testing::AssertionResult endedNormally(const fixture::RunResult& run, int exitCode) {
+    if (run.timedOut) return testing::AssertionFailure() << "timed out; printed " << shown(run.out);
+    if (run.signal != 0) return testing::AssertionFailure() << "killed by signal " << run.signal;
+    if (run.exitCode != exitCode)
+        return testing::AssertionFailure() << "exit status " << run.exitCode << ", expected "
+                                           << exitCode << "; printed " << shown(run.out);
+    if (!run.err.empty()) return testing::AssertionFailure() << "standard error: " << shown(run.err);
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+fixture::Bytes expectedPatch(int seed1, int seed2) {
+    fixture::Bytes patch = {0x89, 0x00};
+    for (int voice = 0; voice < 48; ++voice) {
+        const fixture::Bytes bytes = fixture::voiceBytes(seed1, voice);
+        patch.insert(patch.end(), bytes.begin(), bytes.end());
+    }
+    patch.push_back(0xAB);
+    patch.push_back(0xCD);
+    for (int voice = 0; voice < 48; ++voice) {
+        const fixture::Bytes bytes = fixture::voiceBytes(seed2, voice);
+        patch.insert(patch.end(), bytes.begin(), bytes.end());
+    }
+    return patch;
+}
+
+testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, const std::string& out) {
+    testing::AssertionResult ended = endedNormally(run, exitCode);
+    if (!ended) return ended;
+    if (run.out != consoleText(out))
+        return testing::AssertionFailure() << "printed  " << shown(run.out) << "\nexpected "
+                                           << shown(consoleText(out));
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ranWithReason(const fixture::RunResult& run, const std::string& before,
+                                       const std::string& prefix) {
+    testing::AssertionResult ended = endedNormally(run, 1);
+    if (!ended) return ended;
+    const std::string start = consoleText(before + prefix);
+    const std::string end = consoleText("\n");
+    const bool shape = run.out.size() > start.size() + end.size() &&
+                       run.out.compare(0, start.size(), start) == 0 &&
+                       run.out.compare(run.out.size() - end.size(), end.size(), end) == 0 &&
+                       run.out.find('\n', start.size()) == run.out.size() - 1;
+    if (!shape)
+        return testing::AssertionFailure() << "printed  " << shown(run.out) << "\nexpected "
+                                           << shown(consoleText(before + prefix)) << " + reason + "
+                                           << shown(end);
+    return testing::AssertionSuccess();
+}
+
+CliTest::CliTest() {
+    dir.write("bank0.syx", dump1);
+    dir.write("bank1.syx", dump2);
+}
+
+fixture::RunResult CliTest::run(const std::vector<std::string>& args, const std::string& input) {
+    fixture::RunOptions options;
+    options.input = input;
+    return run(args, options);
+}
+
+fixture::RunResult CliTest::run(const std::vector<std::string>& args, fixture::RunOptions options) {
+    options.workDir = dir.root().string();
+    return runTalvex(args, options);
+}

@@ -1,0 +1,48 @@
+// Shared ground for the tests that run the talvex binary: a temporary
+// working directory holding two valid dumps, and exact checks of a run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/bank_fixture.h"
+#include "support/temp_dir.h"
+#include "talvex_command.h"
+
+// The banner line, preceded by its empty line.
+inline const std::string kBanner = "\nTALVEX  v1.00  by the TALVEX project, 2026\n";
+inline const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
+inline const std::string kSuccess = "SCI FB-01 Patch created successfully!\n";
+
+// The patch of the banks made with `seed1` and `seed2`, assembled here from
+// the voice records themselves: 89 00, 48 voices, AB CD, 48 voices.
+fixture::Bytes expectedPatch(int seed1, int seed2);
+
+// Success when the run ended by itself with `exitCode`, printed exactly
+// `out` (LF line ends; CR LF on a Windows build) and nothing on standard error.
+testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, const std::string& out);
+
+// Like ranAs, for output that ends in a line `prefix` + a system's reason.
+testing::AssertionResult ranWithReason(const fixture::RunResult& run, const std::string& before,
+                                       const std::string& prefix);
+
+class CliTest : public testing::Test {
+protected:
+    CliTest();
+
+    // Runs talvex in the temporary directory, with `input` on standard input.
+    fixture::RunResult run(const std::vector<std::string>& args, const std::string& input = "");
+    fixture::RunResult run(const std::vector<std::string>& args, fixture::RunOptions options);
+
+    using Files = std::map<std::string, fixture::Bytes>;
+    // The files of the directory, to compare after a run that must change nothing.
+    Files files() const { return dir.files(); }
+
+    fixture::TempDir dir;
+    const fixture::Bytes dump1 = fixture::makeBankDump(0, 0);
+    const fixture::Bytes dump2 = fixture::makeBankDump(1, 1);
+    const fixture::Bytes patch = expectedPatch(0, 1);
+};

@@ -1,0 +1,151 @@
+// What happens to an existing or unusable patfile: the question, its answers,
+// and the refusals that keep the dumps and the old file safe.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::Bytes;
+
+const std::string kArgsOut = "out.002";
+const std::vector<std::string> kArgs = {"bank0.syx", "bank1.syx", kArgsOut};
+
+// Longer than a patch, so that a tail left over would show.
+const Bytes kOldPatch(7000, 0x5A);
+
+std::string wiped(const std::string& patfile) { return "\nFile " + patfile + " successfully wiped.\n\n"; }
+
+TEST_F(CliTest, OverwritesOnYes) {
+    for (const std::string answer : {"y\n", "Y\n", "  y  \n", "\ty", "y\nn\n"}) {
+        SCOPED_TRACE("answer \"" + answer + "\"");
+        dir.write(kArgsOut, kOldPatch);
+
+        EXPECT_TRUE(ranAs(run(kArgs, answer), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
+        EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {kArgsOut, patch}}));
+    }
+}
+
+TEST_F(CliTest, AsksAboutAnEmptyFileToo) {
+    dir.write(kArgsOut, Bytes{});
+
+    EXPECT_TRUE(ranAs(run(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
+    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), patch);
+}
+
+TEST_F(CliTest, AbortsOnAnyOtherAnswer) {
+    dir.write(kArgsOut, kOldPatch);
+    const Files before = files();
+    for (const std::string answer : {"N\n", "n\n", "yes\n", "Yes\n", "YY\n", "1\n", "", "   \n\n"}) {
+        SCOPED_TRACE("answer \"" + answer + "\"");
+        EXPECT_TRUE(ranAs(run(kArgs, answer), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// Writing the patch over a dump would destroy the dump before it is read.
+TEST_F(CliTest, RefusesAPatfileThatIsADump) {
+    fs::create_directory(dir.path("sub"));
+    fs::create_symlink("bank1.syx", dir.path("link.002"));
+    fs::create_hard_link(dir.path("bank0.syx"), dir.path("hard.002"));
+    const Files before = files();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"bank0.syx", "bank0.syx"},      {"bank1.syx", "bank1.syx"}, {"./bank0.syx", "bank0.syx"},
+        {"sub/../bank1.syx", "bank1.syx"}, {"link.002", "bank1.syx"}, {"hard.002", "bank0.syx"},
+    };
+    for (const auto& [patfile, dump] : cases) {
+        SCOPED_TRACE(patfile);
+        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
+                          kBanner + "\nError: " + patfile + " is the same file as the bank dump " + dump +
+                              "; give the patch file another name.\n"));
+        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
+    }
+}
+
+TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
+    SKIP_ON_WINDOWS("no /dev/full");
+    const Files before = files();
+    struct Case {
+        std::string patfile;
+        std::string before;  // what stands before the error
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        // /dev/full exists, so it is asked about and wiped first.
+        {"/dev/full", kQuestion + wiped("/dev/full"), "Error: cannot write /dev/full: "},
+        {"missing/out.002", "", "Error: cannot create missing/out.002: "},
+        {"bank0.syx/out.002", "", "Error: cannot create bank0.syx/out.002: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patfile);
+        EXPECT_TRUE(ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, "y\n"), kBanner + "\n" + c.before,
+                                  c.error));
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(CliTest, RefusesADirectoryAsPatfile) {
+    fs::create_directory(dir.path("outdir"));
+    const Files before = files();
+
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "outdir"}, "y\n"), 1,
+                      kBanner + "\nError: outdir is a directory, not a patch file.\n"));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(fs::is_directory(dir.path("outdir")));
+}
+
+// Permissions bind root only through another user: these runs drop to
+// "nobody" when the suite runs as root.
+class PermissionTest : public CliTest {
+protected:
+    void SetUp() override {
+        SKIP_ON_WINDOWS("POSIX permissions and users");
+        unsigned uid = 0;
+        unsigned gid = 0;
+        if (geteuid() == 0 && !fixture::unprivilegedIds(uid, gid)) GTEST_SKIP() << "no user \"nobody\"";
+        fs::permissions(dir.root(), fs::perms::all);
+    }
+    fixture::RunResult runUnprivileged(const std::vector<std::string>& args, const std::string& input) {
+        fixture::RunOptions options;
+        options.input = input;
+        options.unprivileged = true;
+        return run(args, options);
+    }
+};
+
+TEST_F(PermissionTest, AsksAboutAWriteOnlyFile) {
+    dir.write(kArgsOut, kOldPatch);
+    fs::permissions(dir.path(kArgsOut), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "n\n"), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), kOldPatch);
+
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
+    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), patch);
+}
+
+TEST_F(PermissionTest, ReportsAFileThatCannotBeWiped) {
+    dir.write(kArgsOut, kOldPatch);
+    const Files before = files();
+    fs::permissions(dir.path(kArgsOut), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    EXPECT_TRUE(ranWithReason(runUnprivileged(kArgs, "y\n"), kBanner + "\n" + kQuestion,
+                              "\nError: cannot wipe out.002: "));
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(PermissionTest, CallsAnUnreadableDumpNotFound) {
+    const Files before = files();
+    fs::permissions(dir.path("bank1.syx"), fs::perms::owner_write);
+
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, ""), 1, kBanner + "\nError: file bank1.syx not found\n"));
+    fs::permissions(dir.path("bank1.syx"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(files(), before);
+}
+
+}  // namespace
