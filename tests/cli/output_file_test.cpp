@@ -100,7 +100,8 @@ TEST_F(CliTest, RefusesADirectoryAsPatfile) {
 }
 
 // Permissions bind root only through another user: these runs drop to
-// "nobody" when the suite runs as root.
+// "nobody" when the suite runs as root, with a copy of the program that
+// "nobody" can reach wherever the build lies.
 class PermissionTest : public CliTest {
 protected:
     void SetUp() override {
@@ -109,13 +110,22 @@ protected:
         unsigned gid = 0;
         if (geteuid() == 0 && !fixture::unprivilegedIds(uid, gid)) GTEST_SKIP() << "no user \"nobody\"";
         fs::permissions(dir.root(), fs::perms::all);
+        fs::permissions(binDir.root(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        program = binDir.path("talvex");
+        fs::copy_file(talvexCommand().program, program);
     }
     fixture::RunResult runUnprivileged(const std::vector<std::string>& args, const std::string& input) {
         fixture::RunOptions options;
         options.input = input;
         options.unprivileged = true;
-        return run(args, options);
+        options.workDir = dir.root().string();
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return fixture::runProcess(argv, options);
     }
+
+    fixture::TempDir binDir;
+    std::string program;
 };
 
 TEST_F(PermissionTest, AsksAboutAWriteOnlyFile) {
