@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/bank_fixture.h"
+#include "support/game_loader.h"
 #include "support/temp_dir.h"
 #include "talvex_command.h"
 
@@ -28,6 +29,11 @@ testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, cons
 // Like ranAs, for output that ends in a line `prefix` + a system's reason.
 testing::AssertionResult ranWithReason(const fixture::RunResult& run, const std::string& before,
                                        const std::string& prefix);
+
+// Success when the game loads the patch file at `path` with both banks and
+// sends the voices of `dump1` and `dump2` exactly (see game_loader.h).
+testing::AssertionResult gameLoads(const std::string& path, const fixture::Bytes& dump1,
+                                   const fixture::Bytes& dump2);
 
 class CliTest : public testing::Test {
 protected:

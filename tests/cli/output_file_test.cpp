@@ -27,6 +27,7 @@ TEST_F(CliTest, OverwritesOnYes) {
 
         EXPECT_TRUE(ranAs(run(kArgs, answer), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
         EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {kArgsOut, patch}}));
+        EXPECT_TRUE(gameLoads(dir.path(kArgsOut), dump1, dump2));
     }
 }
 
