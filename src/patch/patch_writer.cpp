@@ -1,6 +1,7 @@
 #include "patch/patch_writer.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "console.h"
@@ -14,6 +15,15 @@ constexpr char kSecondBankMarker[] = {'\xAB', '\xCD'};
 void writeBytes(std::ofstream& out, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A partial patch would still load in the game, with a bank cut short or
+// missing, so it goes. Only a plain file is removed: a device or a link named
+// as patfile is not this program's to delete.
+void removeIncomplete(const std::string& patfile) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(patfile, error)))
+        std::filesystem::remove(patfile, error);
 }
 
 }  // namespace
@@ -33,7 +43,11 @@ void writePatchFile(const std::string& patfile, const std::vector<std::uint8_t>&
     // Most of the file reaches the disk only when the stream is flushed on
     // closing, so a full disk shows up here.
     out.close();
-    if (!out) refuse("Error: cannot write " + patfile + ": " + lastErrorText());
+    if (!out) {
+        const std::string reason = lastErrorText();
+        removeIncomplete(patfile);
+        refuse("Error: cannot write " + patfile + ": " + reason);
+    }
 }
 
 }  // namespace talvex

@@ -17,7 +17,8 @@ namespace talvex {
 
 // Creates or truncates `patfile` and writes the header, `data1`, the marker
 // and `data2`, each buffer with its own length. If the file cannot be opened,
-// written or closed, prints an error naming `patfile` and exits with status 1.
+// written or closed, prints an error naming `patfile` and exits with status 1;
+// a plain file left incomplete is removed first.
 void writePatchFile(const std::string& patfile, const std::vector<std::uint8_t>& data1,
                     const std::vector<std::uint8_t>& data2);
 

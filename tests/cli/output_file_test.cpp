@@ -68,38 +68,6 @@ TEST_F(CliTest, RefusesAPatfileThatIsADump) {
     }
 }
 
-TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
-    SKIP_ON_WINDOWS("no /dev/full");
-    const Files before = files();
-    struct Case {
-        std::string patfile;
-        std::string before;  // what stands before the error
-        std::string error;
-    };
-    const std::vector<Case> cases = {
-        // /dev/full exists, so it is asked about and wiped first.
-        {"/dev/full", kQuestion + wiped("/dev/full"), "Error: cannot write /dev/full: "},
-        {"missing/out.002", "", "Error: cannot create missing/out.002: "},
-        {"bank0.syx/out.002", "", "Error: cannot create bank0.syx/out.002: "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.patfile);
-        EXPECT_TRUE(ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, "y\n"), kBanner + "\n" + c.before,
-                                  c.error));
-        EXPECT_EQ(files(), before);
-    }
-}
-
-TEST_F(CliTest, RefusesADirectoryAsPatfile) {
-    fs::create_directory(dir.path("outdir"));
-    const Files before = files();
-
-    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "outdir"}, "y\n"), 1,
-                      kBanner + "\nError: outdir is a directory, not a patch file.\n"));
-    EXPECT_EQ(files(), before);
-    EXPECT_TRUE(fs::is_directory(dir.path("outdir")));
-}
-
 // Permissions bind root only through another user: these runs drop to
 // "nobody" when the suite runs as root, with a copy of the program that
 // "nobody" can reach wherever the build lies.

@@ -1,0 +1,110 @@
+// Faults from outside the program: full disks, size limits, failing reads,
+// a closed console, directories where files belong. Whatever happens, the
+// run ends with a message and status 1, the dumps stay as they were and no
+// success is claimed.
+#include <filesystem>
+
+#include "cli_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWriteError = "Error: cannot write ";
+const std::string kCreateError = "Error: cannot create ";
+
+TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
+    SKIP_ON_WINDOWS("POSIX devices and limits");
+    struct Case {
+        std::string label, patfile;
+        long long fileSizeLimit;
+        std::string before;  // what stands between the banner and the error
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        // /dev/full exists, so it is asked about and wiped first.
+        {"disk full", "/dev/full", -1, kQuestion + "\nFile /dev/full successfully wiped.\n\n",
+         kWriteError + "/dev/full: "},
+        {"file size limit below a patch", "out.002", 4096, "", kWriteError + "out.002: "},
+        {"file size limit 0", "out.002", 0, "", kWriteError + "out.002: "},
+        {"missing directory", "missing/out.002", -1, "", kCreateError + "missing/out.002: "},
+        {"path under a regular file", "bank0.syx/out.002", -1, "", kCreateError + "bank0.syx/out.002: "},
+    };
+    const Files before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fixture::RunOptions options;
+        options.input = "y\n";
+        options.fileSizeLimit = c.fileSizeLimit;
+
+        EXPECT_TRUE(ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, options),
+                                  kBanner + "\n" + c.before, c.error));
+        EXPECT_EQ(files(), before);  // nothing left of an incomplete patch
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+bool straceInjects() {
+    return fixture::runProcess({"strace", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EPERM", "true"})
+               .exitCode == 0;
+}
+
+TEST_F(CliTest, ReportsAReadErrorInTheVoiceData) {
+    SKIP_ON_WINDOWS("strace");
+    if (!straceInjects()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    struct Case {
+        std::string dump;
+        int read;  // the failing read of that dump: 1 reads the header, 2..49 the voices
+    };
+    const Case cases[] = {{"bank0.syx", 2}, {"bank0.syx", 49}, {"bank1.syx", 2}};
+    const Files before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dump + " read " + std::to_string(c.read));
+        // strace counts only the reads of the one dump named by -P. A sanitizer's
+        // leak check cannot run under ptrace, hence ASAN_OPTIONS.
+        const std::vector<std::string> argv = {
+            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path(c.dump),
+            "-e", "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(c.read),
+            talvexCommand().program, "bank0.syx", "bank1.syx", "out.002"};
+        fixture::RunOptions options;
+        options.workDir = dir.root().string();
+
+        EXPECT_TRUE(ranAs(fixture::runProcess(argv, options), 1,
+                          kBanner + "\nError: cannot read the voice data of " + c.dump + "\n"));
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(CliTest, AbortsWithStandardInputClosed) {
+    dir.write("out.002", std::string("old patch"));
+    const Files before = files();
+    fixture::RunOptions options;
+    options.closeStdin = true;
+
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "out.002"}, options), 1,
+                      kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(CliTest, RefusesDirectoriesWhereFilesBelong) {
+    fs::create_directory(dir.path("folder"));
+    // A directory opens for reading on POSIX systems, but has no header.
+    const std::string unreadable = talvexCommand().windows
+                                       ? "Error: file folder not found\n"
+                                       : "Error: folder is not a valid FB-01 sysex bank file "
+                                         "(missing expected sysex header).\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"folder", "bank1.syx", "out.002"}, unreadable},
+        {{"bank0.syx", "folder", "out.002"}, unreadable},
+        {{"bank0.syx", "bank1.syx", "folder"}, "Error: folder is a directory, not a patch file.\n"},
+    };
+    const Files before = files();
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
+        EXPECT_TRUE(ranAs(run(args, "y\n"), 1, kBanner + "\n" + message));
+        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(fs::is_directory(dir.path("folder")));
+    }
+}
+
+}  // namespace
