@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--via=", 0) == 0) {
             std::istringstream words(arg.substr(6));
             for (std::string word; words >> word;) command.via.push_back(word);
+        } else if (arg.rfind("--differential-runs=", 0) == 0) {
+            command.differentialRuns = std::stoi(arg.substr(20));
+        } else if (arg.rfind("--differential-seed=", 0) == 0) {
+            command.differentialSeed = static_cast<unsigned>(std::stoul(arg.substr(20)));
         } else if (arg == "--windows") {
             command.windows = true;
         } else {
@@ -25,7 +29,9 @@ int main(int argc, char** argv) {
         }
     }
     if (command.program.empty()) {
-        std::cerr << "usage: " << argv[0] << " --talvex=PATH [--via=COMMAND] [--windows]\n";
+        std::cerr << "usage: " << argv[0]
+                  << " --talvex=PATH [--via=COMMAND] [--windows] [--differential-runs=N]"
+                     " [--differential-seed=S]\n";
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 // command line, so that the same tests can run a native build or a Windows
 // build through an emulator:
 //   talvex_cli_tests --talvex=PATH [--via="COMMAND ARG..."] [--windows]
+//                    [--differential-runs=N] [--differential-seed=S]
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ struct TalvexCommand {
     std::string program;           // the talvex executable
     std::vector<std::string> via;  // a command to run it through, e.g. an emulator
     bool windows = false;          // a Windows build: lines end in CR LF, no POSIX tricks
+    int differentialRuns = 2000;   // mutated dump pairs run against the oracle
+    unsigned differentialSeed = 20261218;
 };
 
 TalvexCommand& talvexCommand();

@@ -21,9 +21,10 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + " failed: " + std::strerror(errno));
 }
 
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const RunOptions& options,
-                            int inFd, int outFd, int errFd, const unsigned* ids) {
+// The child of vfork shares the parent's memory until it execs: plain system
+// calls only, nothing that allocates.
+[[noreturn]] void execChild(char* const* argv, const RunOptions& options, int inFd, int outFd,
+                            int errFd, const unsigned* ids) {
     setpgid(0, 0);
     if (options.closeStdin) {
         close(0);
@@ -41,10 +42,7 @@ void check(bool ok, const char* what) {
     }
     if (ids != nullptr && (setgroups(0, nullptr) != 0 || setgid(ids[1]) != 0 || setuid(ids[0]) != 0))
         _exit(126);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
+    execvp(argv[0], argv);
     _exit(127);
 }
 
@@ -75,9 +73,14 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
           "write");
     close(in[1]);
 
-    const pid_t pid = fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) execChild(argv, options, in[0], out[1], err[1], dropIds ? ids : nullptr);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    // vfork, not fork: copying the address space of a sanitized test binary
+    // for each of thousands of runs would cost more than the runs themselves.
+    const pid_t pid = vfork();
+    if (pid == 0) execChild(args.data(), options, in[0], out[1], err[1], dropIds ? ids : nullptr);
+    check(pid >= 0, "vfork");
     setpgid(pid, pid);
     close(in[0]);
     close(out[1]);
