@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--via=", 0) == 0) {
             std::istringstream words(arg.substr(6));
             for (std::string word; words >> word;) command.via.push_back(word);
+        } else if (arg.rfind("--argv0=", 0) == 0) {
+            command.argv0 = arg.substr(8);
         } else if (arg.rfind("--differential-runs=", 0) == 0) {
             command.differentialRuns = std::stoi(arg.substr(20));
         } else if (arg.rfind("--differential-seed=", 0) == 0) {
@@ -30,9 +32,10 @@ int main(int argc, char** argv) {
     }
     if (command.program.empty()) {
         std::cerr << "usage: " << argv[0]
-                  << " --talvex=PATH [--via=COMMAND] [--windows] [--differential-runs=N]"
+                  << " --talvex=PATH [--via=COMMAND] [--argv0=NAME] [--windows] [--differential-runs=N]"
                      " [--differential-seed=S]\n";
         return 2;
     }
+    if (command.argv0.empty()) command.argv0 = command.program;
     return RUN_ALL_TESTS();
 }

@@ -35,7 +35,7 @@ TEST_F(CliTest, WrongArgumentCountPrintsUsage) {
     for (const auto& args : cases) {
         SCOPED_TRACE(std::to_string(args.size()) + " arguments");
         EXPECT_TRUE(ranAs(run(args), 1,
-                          kBanner + "   usage:  " + talvexCommand().program +
+                          kBanner + "   usage:  " + talvexCommand().argv0 +
                               "   bankfile1   bankfile2   patfile\n"));
         EXPECT_EQ(files(), before);
     }

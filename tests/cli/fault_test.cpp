@@ -14,24 +14,25 @@ const std::string kWriteError = "Error: cannot write ";
 const std::string kCreateError = "Error: cannot create ";
 
 TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
-    SKIP_ON_WINDOWS("POSIX devices and limits");
     struct Case {
         std::string label, patfile;
-        long long fileSizeLimit;
-        std::string before;  // what stands between the banner and the error
+        bool posixOnly;           // a device or a limit that a Windows build does not have
+        long long fileSizeLimit;  // -1: none
+        std::string before;       // what stands between the banner and the error
         std::string error;
     };
     const std::vector<Case> cases = {
         // /dev/full exists, so it is asked about and wiped first.
-        {"disk full", "/dev/full", -1, kQuestion + "\nFile /dev/full successfully wiped.\n\n",
+        {"disk full", "/dev/full", true, -1, kQuestion + "\nFile /dev/full successfully wiped.\n\n",
          kWriteError + "/dev/full: "},
-        {"file size limit below a patch", "out.002", 4096, "", kWriteError + "out.002: "},
-        {"file size limit 0", "out.002", 0, "", kWriteError + "out.002: "},
-        {"missing directory", "missing/out.002", -1, "", kCreateError + "missing/out.002: "},
-        {"path under a regular file", "bank0.syx/out.002", -1, "", kCreateError + "bank0.syx/out.002: "},
+        {"file size limit below a patch", "out.002", true, 4096, "", kWriteError + "out.002: "},
+        {"file size limit 0", "out.002", true, 0, "", kWriteError + "out.002: "},
+        {"missing directory", "missing/out.002", false, -1, "", kCreateError + "missing/out.002: "},
+        {"path under a regular file", "bank0.syx/out.002", false, -1, "", kCreateError + "bank0.syx/out.002: "},
     };
     const Files before = files();
     for (const Case& c : cases) {
+        if (c.posixOnly && talvexCommand().windows) continue;
         SCOPED_TRACE(c.label);
         fixture::RunOptions options;
         options.input = "y\n";
@@ -41,7 +42,7 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
                                   kBanner + "\n" + c.before, c.error));
         EXPECT_EQ(files(), before);  // nothing left of an incomplete patch
     }
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(talvexCommand().windows || fs::is_character_file("/dev/full"));
 }
 
 bool straceInjects() {

@@ -1,7 +1,7 @@
 // The program under test and how to start it, given on the test binary's
 // command line, so that the same tests can run a native build or a Windows
 // build through an emulator:
-//   talvex_cli_tests --talvex=PATH [--via="COMMAND ARG..."] [--windows]
+//   talvex_cli_tests --talvex=PATH [--via="COMMAND ARG..."] [--argv0=NAME] [--windows]
 //                    [--differential-runs=N] [--differential-seed=S]
 #pragma once
 
@@ -13,6 +13,7 @@
 struct TalvexCommand {
     std::string program;           // the talvex executable
     std::vector<std::string> via;  // a command to run it through, e.g. an emulator
+    std::string argv0;             // its own name as it sees it (an emulator may translate it)
     bool windows = false;          // a Windows build: lines end in CR LF, no POSIX tricks
     int differentialRuns = 2000;   // mutated dump pairs run against the oracle
     unsigned differentialSeed = 20261218;
