@@ -62,7 +62,7 @@ std::string mutate(File& file, std::mt19937& random) {
     Bytes& bytes = *file;
     std::ostringstream how;
     const std::size_t kind = below(6);
-    if (bytes.empty() && (kind == 0 || kind >= 2) && kind != 5) return "left empty";
+    if (bytes.empty() && kind != 1 && kind != 5) return "left empty";  // nothing to cut or change
     switch (kind) {
         case 0: {  // truncate, often near either end
             const std::size_t size = bytes.size();

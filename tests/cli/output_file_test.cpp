@@ -1,6 +1,5 @@
 // What happens to an existing or unusable patfile: the question, its answers,
 // and the refusals that keep the dumps and the old file safe.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,8 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-const std::string kArgsOut = "out.002";
-const std::vector<std::string> kArgs = {"bank0.syx", "bank1.syx", kArgsOut};
+const std::string kPatfile = "out.002";
+const std::vector<std::string> kArgs = {"bank0.syx", "bank1.syx", kPatfile};
 
 // Longer than a patch, so that a tail left over would show.
 const Bytes kOldPatch(7000, 0x5A);
@@ -23,23 +22,24 @@ std::string wiped(const std::string& patfile) { return "\nFile " + patfile + " s
 TEST_F(CliTest, OverwritesOnYes) {
     for (const std::string answer : {"y\n", "Y\n", "  y  \n", "\ty", "y\nn\n"}) {
         SCOPED_TRACE("answer \"" + answer + "\"");
-        dir.write(kArgsOut, kOldPatch);
+        dir.write(kPatfile, kOldPatch);
 
-        EXPECT_TRUE(ranAs(run(kArgs, answer), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
-        EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {kArgsOut, patch}}));
-        EXPECT_TRUE(gameLoads(dir.path(kArgsOut), dump1, dump2));
+        EXPECT_TRUE(ranAs(run(kArgs, answer), 0, kBanner + "\n" + kQuestion + wiped(kPatfile) + kSuccess));
+        EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {kPatfile, patch}}));
+        EXPECT_TRUE(gameLoads(dir.path(kPatfile), dump1, dump2));
     }
 }
 
 TEST_F(CliTest, AsksAboutAnEmptyFileToo) {
-    dir.write(kArgsOut, Bytes{});
+    dir.write(kPatfile, Bytes{});
 
-    EXPECT_TRUE(ranAs(run(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
-    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), patch);
+    EXPECT_TRUE(ranAs(run(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kPatfile) + kSuccess));
+    EXPECT_EQ(fixture::readFile(dir.path(kPatfile)), patch);
+    EXPECT_TRUE(gameLoads(dir.path(kPatfile), dump1, dump2));
 }
 
 TEST_F(CliTest, AbortsOnAnyOtherAnswer) {
-    dir.write(kArgsOut, kOldPatch);
+    dir.write(kPatfile, kOldPatch);
     const Files before = files();
     for (const std::string answer : {"N\n", "n\n", "yes\n", "Yes\n", "YY\n", "1\n", "", "   \n\n"}) {
         SCOPED_TRACE("answer \"" + answer + "\"");
@@ -98,20 +98,21 @@ protected:
 };
 
 TEST_F(PermissionTest, AsksAboutAWriteOnlyFile) {
-    dir.write(kArgsOut, kOldPatch);
-    fs::permissions(dir.path(kArgsOut), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    dir.write(kPatfile, kOldPatch);
+    fs::permissions(dir.path(kPatfile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
 
     EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "n\n"), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
-    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), kOldPatch);
+    EXPECT_EQ(fixture::readFile(dir.path(kPatfile)), kOldPatch);
 
-    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kArgsOut) + kSuccess));
-    EXPECT_EQ(fixture::readFile(dir.path(kArgsOut)), patch);
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kPatfile) + kSuccess));
+    EXPECT_EQ(fixture::readFile(dir.path(kPatfile)), patch);
+    EXPECT_TRUE(gameLoads(dir.path(kPatfile), dump1, dump2));
 }
 
 TEST_F(PermissionTest, ReportsAFileThatCannotBeWiped) {
-    dir.write(kArgsOut, kOldPatch);
+    dir.write(kPatfile, kOldPatch);
     const Files before = files();
-    fs::permissions(dir.path(kArgsOut), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(kPatfile), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     EXPECT_TRUE(ranWithReason(runUnprivileged(kArgs, "y\n"), kBanner + "\n" + kQuestion,
                               "\nError: cannot wipe out.002: "));
