@@ -65,8 +65,9 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
     if (dropIds) check(unprivilegedIds(ids[0], ids[1]), "getpwnam(nobody)");
 
     int in[2], out[2], err[2];
-    check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
-          "pipe");
+    check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        check(fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
     // The input fits in the pipe, so it can be written whole before the child starts.
     check(write(in[1], options.input.data(), options.input.size()) ==
               static_cast<ssize_t>(options.input.size()),
