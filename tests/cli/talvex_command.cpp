@@ -1,6 +1,5 @@
 #include "talvex_command.h"
 
-#include <sstream>
 
 TalvexCommand& talvexCommand() {
     static TalvexCommand command;
