@@ -31,8 +31,11 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
         {"path under a regular file", "bank0.syx/out.002", false, -1, "", kCreateError + "bank0.syx/out.002: "},
     };
     const Files before = files();
+    // Without the device, "/dev/full" would be an ordinary new file.
+    const bool haveDevFull = fs::is_character_file("/dev/full");
     for (const Case& c : cases) {
         if (c.posixOnly && talvexCommand().windows) continue;
+        if (c.patfile == "/dev/full" && !haveDevFull) continue;
         SCOPED_TRACE(c.label);
         fixture::RunOptions options;
         options.input = "y\n";
@@ -42,7 +45,7 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
                                   kBanner + "\n" + c.before, c.error));
         EXPECT_EQ(files(), before);  // nothing left of an incomplete patch
     }
-    EXPECT_TRUE(talvexCommand().windows || fs::is_character_file("/dev/full"));
+    EXPECT_EQ(fs::is_character_file("/dev/full"), haveDevFull);  // a device is never removed
 }
 
 bool straceInjects() {
