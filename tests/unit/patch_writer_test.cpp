@@ -54,9 +54,10 @@ TEST(WritePatchFile, WritesBuffersWithTheirOwnLengths) {
 TEST(WritePatchFile, RefusesAFileThatCannotBeWritten) {
     fixture::TempDir dir;
     const Bytes bank = ramp(3072, 0);
-    if (std::filesystem::is_character_file("/dev/full"))
+    if (std::filesystem::is_character_file("/dev/full")) {
         EXPECT_REFUSAL(talvex::writePatchFile("/dev/full", bank, bank),
                        "^Error: cannot write /dev/full: No space left on device\n$");
+    }
     const std::string missing = dir.path("missing/out.002");
     EXPECT_REFUSAL(talvex::writePatchFile(missing, bank, bank),
                    "^Error: cannot create .*missing/out.002: No such file or directory\n$");
