@@ -32,21 +32,6 @@ testing::AssertionResult endedNormally(const fixture::RunResult& run, int exitCo
 
 }  // namespace
 
-fixture::Bytes expectedPatch(int seed1, int seed2) {
-    fixture::Bytes patch = {0x89, 0x00};
-    for (int voice = 0; voice < 48; ++voice) {
-        const fixture::Bytes bytes = fixture::voiceBytes(seed1, voice);
-        patch.insert(patch.end(), bytes.begin(), bytes.end());
-    }
-    patch.push_back(0xAB);
-    patch.push_back(0xCD);
-    for (int voice = 0; voice < 48; ++voice) {
-        const fixture::Bytes bytes = fixture::voiceBytes(seed2, voice);
-        patch.insert(patch.end(), bytes.begin(), bytes.end());
-    }
-    return patch;
-}
-
 testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, const std::string& out) {
     testing::AssertionResult ended = endedNormally(run, exitCode);
     if (!ended) return ended;

@@ -18,10 +18,6 @@ inline const std::string kBanner = "\nTALVEX  v1.00  by the TALVEX project, 2026
 inline const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
 inline const std::string kSuccess = "SCI FB-01 Patch created successfully!\n";
 
-// The patch of the banks made with `seed1` and `seed2`, assembled here from
-// the voice records themselves: 89 00, 48 voices, AB CD, 48 voices.
-fixture::Bytes expectedPatch(int seed1, int seed2);
-
 // Success when the run ended by itself with `exitCode`, printed exactly
 // `out` (LF line ends; CR LF on a Windows build) and nothing on standard error.
 testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, const std::string& out);
@@ -50,5 +46,5 @@ protected:
     fixture::TempDir dir;
     const fixture::Bytes dump1 = fixture::makeBankDump(0, 0);
     const fixture::Bytes dump2 = fixture::makeBankDump(1, 1);
-    const fixture::Bytes patch = expectedPatch(0, 1);
+    const fixture::Bytes patch = fixture::expectedPatch(0, 1);
 };

@@ -1,6 +1,5 @@
 #include "talvex_command.h"
 
-
 TalvexCommand& talvexCommand() {
     static TalvexCommand command;
     return command;

@@ -24,6 +24,18 @@ Bytes voiceBytes(int seed, int voice) {
     return bytes;
 }
 
+Bytes expectedPatch(int seed1, int seed2) {
+    Bytes patch = {0x89, 0x00};
+    for (int seed : {seed1, seed2}) {
+        for (int voice = 0; voice < 48; ++voice) {
+            const Bytes bytes = voiceBytes(seed, voice);
+            patch.insert(patch.end(), bytes.begin(), bytes.end());
+        }
+        if (patch.size() == 2 + 3072) patch.insert(patch.end(), {0xAB, 0xCD});
+    }
+    return patch;
+}
+
 Bytes toNibbles(const Bytes& voice) {
     Bytes nibbles;
     for (std::uint8_t byte : voice) {

@@ -19,6 +19,10 @@ Bytes voiceBytes(int seed, int voice);
 // nibbles, low half first), correct count bytes and checksums, F7.
 Bytes makeBankDump(std::uint8_t bank, int seed);
 
+// The patch of the banks made with `seed1` and `seed2`, assembled from the
+// voice records themselves: 89 00, 48 voices, AB CD, 48 voices.
+Bytes expectedPatch(int seed1, int seed2);
+
 // The 128 transmitted nibbles of `voice` in a dump: the low nibble of each
 // byte, then the high one.
 Bytes toNibbles(const Bytes& voice);

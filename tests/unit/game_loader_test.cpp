@@ -13,20 +13,8 @@ namespace {
 
 using fixture::Bytes;
 
-Bytes patchOf(int seed1, int seed2) {
-    Bytes patch = {0x89, 0x00};
-    for (int seed : {seed1, seed2}) {
-        for (int voice = 0; voice < 48; ++voice) {
-            const Bytes bytes = fixture::voiceBytes(seed, voice);
-            patch.insert(patch.end(), bytes.begin(), bytes.end());
-        }
-        if (seed == seed1) patch.insert(patch.end(), {0xAB, 0xCD});
-    }
-    return patch;
-}
-
 TEST(GameLoader, AcceptsTheVoicesOfBothDumps) {
-    EXPECT_EQ(fixture::gameLoadMismatch(patchOf(3, 4), fixture::makeBankDump(0, 3),
+    EXPECT_EQ(fixture::gameLoadMismatch(fixture::expectedPatch(3, 4), fixture::makeBankDump(0, 3),
                                         fixture::makeBankDump(1, 4)),
               "");
 }
@@ -35,7 +23,7 @@ TEST(GameLoader, CatchesWhatAWriterCouldGetWrong) {
     const Bytes dump1 = fixture::makeBankDump(0, 3);
     const Bytes dump2 = fixture::makeBankDump(1, 4);
     const std::vector<std::pair<std::string, std::function<void(Bytes&)>>> cases = {
-        {"banks swapped", [](Bytes& p) { p = patchOf(4, 3); }},
+        {"banks swapped", [](Bytes& p) { p = fixture::expectedPatch(4, 3); }},
         {"voices one package late", [](Bytes& p) { std::rotate(p.begin() + 2, p.begin() + 2 + 3072 - 64, p.begin() + 2 + 3072); }},
         {"nibbles swapped", [](Bytes& p) { p[10] = static_cast<std::uint8_t>(p[10] << 4 | p[10] >> 4); }},
         {"marker missing", [](Bytes& p) { p[3074] = 0x00; }},
@@ -46,14 +34,14 @@ TEST(GameLoader, CatchesWhatAWriterCouldGetWrong) {
     };
     for (const auto& [label, spoil] : cases) {
         SCOPED_TRACE(label);
-        Bytes patch = patchOf(3, 4);
+        Bytes patch = fixture::expectedPatch(3, 4);
         spoil(patch);
         EXPECT_NE(fixture::gameLoadMismatch(patch, dump1, dump2), "");
     }
 }
 
 TEST(GameLoader, SendsNibblesLowFirstWithTheirChecksum) {
-    Bytes patch = patchOf(0, 1);
+    Bytes patch = fixture::expectedPatch(0, 1);
     patch[2] = 0xA5;
     const fixture::LoadedPatch loaded = fixture::loadAsTheGame(patch);
     ASSERT_EQ(loaded.fatal, "");
