@@ -1,42 +1,67 @@
-// The Yamaha FB-01 voice bank bulk dump: one System Exclusive message of 6363
-// bytes, stored unchanged as a file.
-//
-//   offset        bytes  content
-//   0             7      F0 43 75 <system channel 00> 00 00 <bank number>
-//   7             67     bank name package: 2 count bytes, 64 data bytes, checksum
-//   74 + 131 * k  131    voice k+1 (k = 0..47): 2 count bytes, 128 data bytes, checksum
-//   6362          1      F7
-//
-// Each of a voice's 64 bytes travels as two data bytes, low nibble first, each
-// nibble in bits 0-3. Only the header and the voices' data bytes are read.
+// The FB-01 voice bank bulk dump as a value (layout in dump_layout.h), and
+// the steps talvex takes with one.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <istream>
+#include <optional>
 #include <string>
-#include <vector>
 
-namespace talvex {
+#include "fb01/bytes.h"
+#include "fb01/dump_layout.h"
+#include "fb01/package.h"
+#include "fb01/voice.h"
 
-// Bytes of one bank's voices: 6144 in nibble form as read, 3072 once packed.
-using VoiceData = std::vector<std::uint8_t>;
+namespace talvex::fb01 {
 
-// Refuses the dump at `path`, unless it can be opened, starts with the header
-// of bank `bank` and is exactly 6363 bytes long; `dump` is the caller's binary
-// stream on `path`. Prints the first fault and exits with status 1; on return
-// `dump` is positioned at offset 0.
-void checkBankDump(const std::string& path, std::istream& dump, std::uint8_t bank);
+// 48 voices, voice 1 first: what a bank dump carries and a patch holds.
+using Bank = std::array<Voice, kVoicesPerBank>;
+// The name package's data: the bank name, then bytes the module keeps.
+using BankNameData = std::array<std::uint8_t, kBankNameDataSize>;
 
-// Appends the 128 data bytes of each of the 48 voices of `dump1` to `data1`
-// and of `dump2` to `data2`, voice 1 first. A block that cannot be read in
-// full is refused with a message naming its dump, and exit status 1.
-void readVoiceData(const std::string& bankfile1, std::istream& dump1,
-                   const std::string& bankfile2, std::istream& dump2,
-                   VoiceData& data1, VoiceData& data2);
+enum class DumpForm { standard, older };
 
-// Packs each pair of nibbles into one byte, in place, halving both buffers.
-// Buffers of different sizes are reported and left as they are; buffers of
-// equal but unexpected size are reported and packed. Never ends the run.
-void packNibbles(VoiceData& data1, VoiceData& data2);
+struct BankDump {
+    DumpForm form = DumpForm::standard;
+    std::uint8_t systemChannel = 0;
+    std::optional<std::uint8_t> bank;  // header byte 6; the older form has none
+    BankNameData nameData{};
+    Bank voices{};
+    // Package 0 is the bank name, packages 1-48 the voices.
+    std::array<PackageCheck, 1 + kVoicesPerBank> packages{};
+    bool endsWithF7 = true;
+};
 
-}  // namespace talvex
+// Reads one System Exclusive message as a bank dump of either form. Bad
+// count bytes or checksums, high bits in the nibbles and a missing F7 are
+// noted in the value, not refused.
+Result<BankDump> parseBankDump(ByteView message);
+
+// A standard 6363-byte dump of `bank` on system channel 0, with correct
+// count bytes, checksums and F7.
+Bytes encodeBankDump(const Bank& voices, std::uint8_t bank, const BankNameData& nameData);
+
+// Name data holding `name` (up to 8 characters, padded with spaces) and
+// zeros after it, as the FB-01 sends a bank it named.
+BankNameData bankNameData(const std::string& name);
+// The 8 name bytes as they are.
+std::string bankName(const BankNameData& nameData);
+
+// --- talvex's steps ---
+
+// The transmitted data bytes of a bank's 48 voices, 128 each, voice 1 first.
+using VoiceNibbles = std::array<std::uint8_t, kVoicesPerBank * kVoiceNibbleCount>;
+
+// What talvex asks of the dump of `bank`: the first 7 bytes are F0 43 75 00
+// 00 00 <bank>, then the whole file is exactly 6363 bytes. `start` holds the
+// file's first bytes (all of them, or at least 7); `size` is the file's size.
+std::optional<Fault> checkLoadableDump(ByteView start, std::uint64_t size, std::uint8_t bank);
+
+// The voices' data bytes of a dump that passed checkLoadableDump.
+VoiceNibbles voiceNibbles(ByteView dump);
+
+// Each pair of data bytes joined into one byte, low nibble first; only bits
+// 0-3 of each data byte count.
+Bank packNibbles(const VoiceNibbles& nibbles);
+
+}  // namespace talvex::fb01

@@ -1,0 +1,56 @@
+#include "cli/dump_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "fb01/dump_layout.h"
+
+namespace talvex::cli {
+namespace {
+
+constexpr std::size_t kKept = fb01::kStandardDumpSize + 1;  // enough to tell "too long"
+
+// Reads what is left of a stream that cannot seek, counting up to the limit.
+void countRest(std::ifstream& in, DumpFile& dump) {
+    char buffer[16384];
+    while (dump.size <= kLongestCountedStream &&
+           in.read(buffer, sizeof buffer).gcount() > 0)
+        dump.size += static_cast<std::uint64_t>(in.gcount());
+    if (dump.size > kLongestCountedStream) dump.longerThanCounted = true;
+}
+
+}  // namespace
+
+DumpFile readDumpFile(const std::string& path) {
+    DumpFile dump;
+    std::ifstream in;
+    // Unbuffered: the one read below goes straight into `start`.
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(path, std::ios::binary);
+    if (!in.is_open()) return dump;
+    dump.opened = true;
+
+    dump.start.resize(kKept);
+    in.read(reinterpret_cast<char*>(dump.start.data()), kKept);
+    dump.start.resize(static_cast<std::size_t>(in.gcount()));
+    dump.size = dump.start.size();
+    in.clear();
+
+    // A directory opens for reading on POSIX systems but yields no bytes:
+    // to talvex it is a file without a header, not a failed read.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::streamoff end = regular ? static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg()) : -1;
+    if (end >= 0) {
+        const auto fileSize = static_cast<std::uint64_t>(end);
+        // Fewer bytes than the file holds, and fewer than were asked for: the read failed.
+        dump.readFailed = dump.size < kKept && fileSize > dump.size;
+        dump.size = fileSize;
+    } else if (dump.size == kKept) {
+        in.clear();
+        countRest(in, dump);
+    }
+    return dump;
+}
+
+}  // namespace talvex::cli

@@ -1,0 +1,56 @@
+// talvex: turns two FB-01 voice bank dumps (banks 0 and 1) into the SCI FB-01
+// patch file. The stages run in a fixed order; the first refusal ends the run.
+#include <fstream>
+#include <string>
+
+#include "cli/console.h"
+#include "cli/stages.h"
+
+namespace {
+
+constexpr const char* kCredit = "  by the TALVEX project, 2026";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace talvex::cli;
+
+    print(std::string("\nTALVEX  v") + TALVEX_VERSION + kCredit + "\n");
+    if (argc != 4) {
+        const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "talvex";
+        print(std::string("   usage:  ") + program + "   bankfile1   bankfile2   patfile\n");
+        return 1;
+    }
+    print("\n");
+
+    const std::string bankfile1 = argv[1];
+    const std::string bankfile2 = argv[2];
+    const std::string patfile = argv[3];
+    const auto refused = [](const Refusal& refusal) {
+        if (refusal) print(*refusal);
+        return refusal.has_value();
+    };
+
+    // bankfile2 is read only once bankfile1 has passed: one fault per run.
+    // Both are read whole before patfile is touched, so nothing that happens
+    // to a dump later can leave an emptied patfile behind.
+    const DumpFile dump1 = readDumpFile(bankfile1);
+    if (refused(checkBankDump(bankfile1, dump1, 0))) return 1;
+    const DumpFile dump2 = readDumpFile(bankfile2);
+    if (refused(checkBankDump(bankfile2, dump2, 1))) return 1;
+
+    std::ofstream out;
+    if (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2)) ||
+        refused(confirmOverwrite(patfile, out)))
+        return 1;
+
+    talvex::fb01::VoiceNibbles data1;
+    talvex::fb01::VoiceNibbles data2;
+    readVoiceData(dump1, dump2, data1, data2);
+    talvex::fb01::Bank bank1;
+    talvex::fb01::Bank bank2;
+    packNibbles(data1, data2, bank1, bank2);
+    if (refused(writePatchFile(patfile, out, bank1, bank2))) return 1;
+    print("SCI FB-01 Patch created successfully!\n");
+    return 0;
+}
