@@ -54,8 +54,9 @@ std::uint8_t checksum(const Bytes& data) {
 Bytes makeBankDump(std::uint8_t bank, int seed) {
     Bytes dump = {0xF0, 0x43, 0x75, 0x00, 0x00, 0x00, bank};
 
+    // 8 name characters, then zeros, as the FB-01 sends a bank it named.
     std::string bankName = "TALVEX " + std::to_string(bank);
-    bankName.resize(32, ' ');
+    bankName.resize(32, '\0');
     appendPackage(dump, 0x00, 0x40, toNibbles(Bytes(bankName.begin(), bankName.end())));
 
     for (int voice = 0; voice < 48; ++voice)
