@@ -29,25 +29,26 @@ DumpFile readDumpFile(const std::string& path) {
     in.open(path, std::ios::binary);
     if (!in.is_open()) return dump;
     dump.opened = true;
+    // A directory opens for reading on POSIX systems but holds no bytes: to
+    // talvex it is a file without a header.
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::directory) return dump;
 
     dump.start.resize(kKept);
     in.read(reinterpret_cast<char*>(dump.start.data()), kKept);
     dump.start.resize(static_cast<std::size_t>(in.gcount()));
     dump.size = dump.start.size();
+    dump.readFailed = in.bad();  // a read the system failed, not the end of the file
     in.clear();
 
-    // A directory opens for reading on POSIX systems but yields no bytes:
-    // to talvex it is a file without a header, not a failed read.
-    std::error_code error;
-    const bool regular = std::filesystem::is_regular_file(path, error);
-    const std::streamoff end = regular ? static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg()) : -1;
-    if (end >= 0) {
+    if (type == std::filesystem::file_type::regular) {
+        const auto end = static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg());
         const auto fileSize = static_cast<std::uint64_t>(end);
-        // Fewer bytes than the file holds, and fewer than were asked for: the read failed.
-        dump.readFailed = dump.size < kKept && fileSize > dump.size;
+        // Fewer bytes than the file holds, and fewer than were asked for: a read failed.
+        dump.readFailed = dump.readFailed || end < 0 || (dump.size < kKept && fileSize > dump.size);
         dump.size = fileSize;
     } else if (dump.size == kKept) {
-        in.clear();
         countRest(in, dump);
     }
     return dump;

@@ -53,17 +53,19 @@ bool straceInjects() {
                .exitCode == 0;
 }
 
-TEST_F(CliTest, ReportsAReadErrorInTheVoiceData) {
+// Each dump is read once, into memory: read 1 of a dump brings all of its
+// bytes, read 2 finds its end. A failure of either refuses the dump.
+TEST_F(CliTest, ReportsAReadErrorInADump) {
     SKIP_ON_WINDOWS("strace");
     if (!straceInjects()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
     struct Case {
         std::string dump;
-        int read;  // the failing read of that dump: 1 reads the header, 2..49 the voices
+        int read;  // the failing read of that dump
     };
-    const Case cases[] = {{"bank0.syx", 2}, {"bank0.syx", 49}, {"bank1.syx", 2}};
-    const Files before = files();
+    const Case cases[] = {{"bank0.syx", 1}, {"bank1.syx", 1}, {"bank0.syx", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump + " read " + std::to_string(c.read));
+        std::filesystem::remove(dir.path("out.002"));
         // strace counts only the reads of the one dump named by -P. A sanitizer's
         // leak check cannot run under ptrace, hence ASAN_OPTIONS.
         const std::vector<std::string> argv = {
@@ -75,7 +77,7 @@ TEST_F(CliTest, ReportsAReadErrorInTheVoiceData) {
 
         EXPECT_TRUE(ranAs(fixture::runProcess(argv, options), 1,
                           kBanner + "\nError: cannot read the voice data of " + c.dump + "\n"));
-        EXPECT_EQ(files(), before);
+        EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}}));
     }
 }
 

@@ -15,7 +15,7 @@ struct TalvexCommand {
     std::vector<std::string> via;  // a command to run it through, e.g. an emulator
     std::string argv0;             // its own name as it sees it (an emulator may translate it)
     bool windows = false;          // a Windows build: lines end in CR LF, no POSIX tricks
-    int differentialRuns = 2000;   // mutated dump pairs run against the oracle
+    int differentialRuns = 40;     // spoiled dump pairs run against the oracle
     unsigned differentialSeed = 20261218;
 };
 

@@ -21,8 +21,8 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + " failed: " + std::strerror(errno));
 }
 
-// The child of vfork shares the parent's memory until it execs: plain system
-// calls only, nothing that allocates.
+// Runs in the forked child: plain system calls only, nothing that allocates,
+// as another thread of the parent may have held a lock at the fork.
 [[noreturn]] void execChild(char* const* argv, const RunOptions& options, int inFd, int outFd,
                             int errFd, const unsigned* ids) {
     setpgid(0, 0);
@@ -77,11 +77,9 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    // vfork, not fork: copying the address space of a sanitized test binary
-    // for each of thousands of runs would cost more than the runs themselves.
-    const pid_t pid = vfork();
+    const pid_t pid = fork();
     if (pid == 0) execChild(args.data(), options, in[0], out[1], err[1], dropIds ? ids : nullptr);
-    check(pid >= 0, "vfork");
+    check(pid >= 0, "fork");
     setpgid(pid, pid);
     close(in[0]);
     close(out[1]);

@@ -31,5 +31,7 @@ private:
 };
 
 std::vector<std::uint8_t> readFile(const std::string& path);
+// Everything a stream (a FIFO, say) gives until its end.
+std::vector<std::uint8_t> readStream(const std::string& path);
 
 }  // namespace fixture
