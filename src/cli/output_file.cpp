@@ -23,18 +23,15 @@ void removeIncomplete(const std::string& patfile) {
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
-    std::error_code error;  // a patfile that does not exist yet is no dump
+    std::error_code error;
     if (std::filesystem::equivalent(patfile, bankfile, error))
         return "Error: " + patfile + " is the same file as the bank dump " + bankfile +
                "; give the patch file another name.\n";
     return std::nullopt;
 }
 
-Refusal confirmOverwrite(const std::string& patfile, std::ofstream& out) {
-    // Existence decides, not readability: a file that cannot be read can
-    // still be replaced, and must not be replaced silently.
-    std::error_code error;
-    const auto status = std::filesystem::status(patfile, error);
+Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
+                         std::ofstream& out) {
     if (!std::filesystem::exists(status)) return std::nullopt;
     if (std::filesystem::is_directory(status)) return "Error: " + patfile + " is a directory, not a patch file.\n";
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,15 +21,16 @@ using Refusal = std::optional<std::string>;
 Refusal checkBankDump(const std::string& path, const DumpFile& dump, std::uint8_t bank);
 
 // Refuses when `patfile` and `bankfile` name the same file by any spelling
-// or link: writing the patch would destroy the dump.
+// or link: writing the patch would destroy the dump. `patfile` exists.
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile);
 
-// Does nothing if `patfile` does not exist. Otherwise asks on the console
+// Does nothing if `patfile` does not exist (`status` is its status). Otherwise asks on the console
 // whether to overwrite it; on "Y" or "y" empties it, says so and leaves
 // `out` open on it for the patch; on any other answer or none refuses with
 // "Aborting operation...". A directory, or a file that cannot be emptied,
 // is refused with an error.
-Refusal confirmOverwrite(const std::string& patfile, std::ofstream& out);
+Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
+                         std::ofstream& out);
 
 // The voices' data bytes of both checked dumps.
 void readVoiceData(const DumpFile& dump1, const DumpFile& dump2, fb01::VoiceNibbles& data1,

@@ -1,5 +1,6 @@
 // talvex: turns two FB-01 voice bank dumps (banks 0 and 1) into the SCI FB-01
 // patch file. The stages run in a fixed order; the first refusal ends the run.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,10 +40,16 @@ int main(int argc, char* argv[]) {
     const DumpFile dump2 = readDumpFile(bankfile2);
     if (refused(checkBankDump(bankfile2, dump2, 1))) return 1;
 
-    std::ofstream out;
-    if (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2)) ||
-        refused(confirmOverwrite(patfile, out)))
+    // Existence decides, not readability: a file that cannot be read can
+    // still be replaced, and must not be replaced silently. A patfile that
+    // does not exist yet is no dump.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(patfile, error);
+    if (std::filesystem::exists(status) &&
+        (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2))))
         return 1;
+    std::ofstream out;
+    if (refused(confirmOverwrite(patfile, status, out))) return 1;
 
     talvex::fb01::VoiceNibbles data1;
     talvex::fb01::VoiceNibbles data2;

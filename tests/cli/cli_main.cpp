@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (command.program.empty() && !GTEST_FLAG_GET(list_tests)) {
+    if (command.program.empty() && !testing::GTEST_FLAG(list_tests)) {
         std::cerr << "usage: " << argv[0]
                   << " --talvex=PATH [--via=COMMAND] [--argv0=NAME] [--windows] [--differential-runs=N]"
                      " [--differential-seed=S]\n";

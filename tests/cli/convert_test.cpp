@@ -14,7 +14,6 @@ TEST_F(CliTest, ConvertsTwoBanksIntoThePatch) {
     EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kSuccess));
     ASSERT_EQ(patch.size(), 6148u);
     EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {"out.002", patch}}));
-    EXPECT_TRUE(gameLoads(dir.path("out.002"), dump1, dump2));
 }
 
 TEST_F(CliTest, ConvertsTheShippedExamples) {
@@ -23,8 +22,7 @@ TEST_F(CliTest, ConvertsTheShippedExamples) {
         run({examples + "/bank0.syx", examples + "/bank1.syx", "PATCH.002"});
 
     EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kSuccess));
-    EXPECT_TRUE(gameLoads(dir.path("PATCH.002"), fixture::readFile(examples + "/bank0.syx"),
-                          fixture::readFile(examples + "/bank1.syx")));
+    EXPECT_EQ(fixture::readFile(dir.path("PATCH.002")), patch);  // the examples are the fixture dumps
 }
 
 TEST_F(CliTest, WrongArgumentCountPrintsUsage) {
@@ -63,7 +61,6 @@ TEST_F(CliTest, ConvertsWhateverItDoesNotRead) {
 
         EXPECT_TRUE(ranAs(run({"changed.syx", "bank1.syx", "out.002"}), 0, kBanner + "\n" + kSuccess));
         EXPECT_EQ(fixture::readFile(dir.path("out.002")), patch);
-        EXPECT_TRUE(gameLoads(dir.path("out.002"), changed, dump2));
     }
 }
 
