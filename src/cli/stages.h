@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "cli/dump_file.h"
+#include "cli/patch_file.h"
 #include "fb01/bank_dump.h"
 
 namespace talvex::cli {
@@ -24,13 +24,13 @@ Refusal checkBankDump(const std::string& path, const DumpFile& dump, std::uint8_
 // or link: writing the patch would destroy the dump. `patfile` exists.
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile);
 
-// Does nothing if `patfile` does not exist (`status` is its status). Otherwise asks on the console
-// whether to overwrite it; on "Y" or "y" empties it, says so and leaves
-// `out` open on it for the patch; on any other answer or none refuses with
-// "Aborting operation...". A directory, or a file that cannot be emptied,
-// is refused with an error.
+// Does nothing if `patfile` does not exist (`status` is its status).
+// Otherwise asks on the console whether to overwrite it; on "Y" or "y"
+// empties it, says so and leaves `out` open on it for the patch; on any
+// other answer or none refuses with "Aborting operation...". A directory,
+// or a file that cannot be emptied, is refused with an error.
 Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
-                         std::ofstream& out);
+                         PatchFile& out);
 
 // The voices' data bytes of both checked dumps.
 void readVoiceData(const DumpFile& dump1, const DumpFile& dump2, fb01::VoiceNibbles& data1,
@@ -42,8 +42,9 @@ void packNibbles(const fb01::VoiceNibbles& data1, const fb01::VoiceNibbles& data
 
 // Writes the patch of `bank1` and `bank2` through `out`, which is opened on
 // `patfile` first if confirmOverwrite did not open it. Refuses a file that
-// cannot be created or written; a plain file left incomplete is removed.
-Refusal writePatchFile(const std::string& patfile, std::ofstream& out, const fb01::Bank& bank1,
+// cannot be created or written; what a failed write left is emptied, and
+// removed where it is a plain file of that name.
+Refusal writePatchFile(const std::string& patfile, PatchFile& out, const fb01::Bank& bank1,
                        const fb01::Bank& bank2);
 
 }  // namespace talvex::cli

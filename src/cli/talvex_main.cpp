@@ -1,7 +1,6 @@
 // talvex: turns two FB-01 voice bank dumps (banks 0 and 1) into the SCI FB-01
 // patch file. The stages run in a fixed order; the first refusal ends the run.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "cli/console.h"
@@ -48,7 +47,7 @@ int main(int argc, char* argv[]) {
     if (std::filesystem::exists(status) &&
         (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2))))
         return 1;
-    std::ofstream out;
+    PatchFile out;
     if (refused(confirmOverwrite(patfile, status, out))) return 1;
 
     talvex::fb01::VoiceNibbles data1;

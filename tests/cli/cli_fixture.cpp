@@ -42,19 +42,18 @@ testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, cons
 }
 
 testing::AssertionResult ranWithReason(const fixture::RunResult& run, const std::string& before,
-                                       const std::string& prefix) {
+                                       const std::string& prefix, const std::string& suffix) {
     testing::AssertionResult ended = endedNormally(run, 1);
     if (!ended) return ended;
     const std::string start = consoleText(before + prefix);
-    const std::string end = consoleText("\n");
+    const std::string end = consoleText(suffix + "\n");
     const bool shape = run.out.size() > start.size() + end.size() &&
                        run.out.compare(0, start.size(), start) == 0 &&
                        run.out.compare(run.out.size() - end.size(), end.size(), end) == 0 &&
                        run.out.find('\n', start.size()) == run.out.size() - 1;
     if (!shape)
         return testing::AssertionFailure() << "printed  " << shown(run.out) << "\nexpected "
-                                           << shown(consoleText(before + prefix)) << " + reason + "
-                                           << shown(end);
+                                           << shown(start) << " + reason + " << shown(end);
     return testing::AssertionSuccess();
 }
 

@@ -22,9 +22,10 @@ inline const std::string kSuccess = "SCI FB-01 Patch created successfully!\n";
 // `out` (LF line ends; CR LF on a Windows build) and nothing on standard error.
 testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, const std::string& out);
 
-// Like ranAs, for output that ends in a line `prefix` + a system's reason.
+// Like ranAs, for output that ends in a line `prefix` + a system's reason
+// + `suffix`.
 testing::AssertionResult ranWithReason(const fixture::RunResult& run, const std::string& before,
-                                       const std::string& prefix);
+                                       const std::string& prefix, const std::string& suffix = "");
 
 // Success when the game loads the patch file at `path` with both banks and
 // sends the voices of `dump1` and `dump2` exactly (see game_loader.h).

@@ -2,6 +2,8 @@
 // a closed console, directories where files belong. Whatever happens, the
 // run ends with a message and status 1, the dumps stay as they were and no
 // success is claimed.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "cli_fixture.h"
@@ -9,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::Bytes;
 
 const std::string kWriteError = "Error: cannot write ";
 const std::string kCreateError = "Error: cannot create ";
@@ -46,6 +49,58 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
         EXPECT_EQ(files(), before);  // nothing left of an incomplete patch
     }
     EXPECT_EQ(fs::is_character_file("/dev/full"), haveDevFull);  // a device is never removed
+}
+
+// A write that fails part way: what it left is emptied through the open
+// file, and removed only where it is a plain file of patfile's own name; a
+// file that stays says so.
+TEST_F(CliTest, EmptiesWhatAFailedWriteLeft) {
+    SKIP_ON_WINDOWS("file size limits and symbolic links");
+    const std::string leftEmpty = "; the file is left empty";
+    const Bytes old(100, 0x5A);
+    fs::create_directory(dir.path("keep"));
+    dir.write("target.bin", old);
+    fs::create_symlink("target.bin", dir.path("link.002"));
+    dir.write("keep/other.bin", old);
+    fs::create_hard_link(dir.path("keep/other.bin"), dir.path("hard.002"));
+    fixture::RunOptions options;
+    options.input = "y\n";
+    options.fileSizeLimit = 4096;  // a patch is cut after 4096 bytes
+
+    const fixture::RunResult viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, options);
+    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
+                              kWriteError + "link.002: ", leftEmpty));
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
+    EXPECT_EQ(fixture::readFile(dir.path("target.bin")), Bytes{});
+
+    const fixture::RunResult viaHardLink = run({"bank0.syx", "bank1.syx", "hard.002"}, options);
+    EXPECT_TRUE(ranWithReason(viaHardLink, kBanner + "\n" + kQuestion + "\nFile hard.002 successfully wiped.\n\n",
+                              kWriteError + "hard.002: ", leftEmpty));
+    EXPECT_FALSE(fs::exists(dir.path("hard.002")));
+    EXPECT_EQ(fixture::readFile(dir.path("keep/other.bin")), Bytes{});
+}
+
+// The same on a disk that is really full: a tmpfs of one page, where the
+// test may mount one.
+TEST_F(CliTest, EmptiesWhatAWriteToAFullDiskLeft) {
+    SKIP_ON_WINDOWS("mounting a file system");
+    fs::create_directory(dir.path("full"));
+    const std::vector<std::string> mount = {"mount", "-t", "tmpfs", "-o", "size=4096", "talvex-full", dir.path("full")};
+    if (geteuid() != 0 || fixture::runProcess(mount).exitCode != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    dir.write("full/target.bin", Bytes(100, 0x5A));
+    fs::create_symlink("full/target.bin", dir.path("link.002"));
+
+    const fixture::RunResult viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, "y\n");
+    const fixture::RunResult plain = run({"bank0.syx", "bank1.syx", "full/out.002"}, "y\n");
+    const Bytes target = fixture::readFile(dir.path("full/target.bin"));
+    const bool plainLeft = fs::exists(dir.path("full/out.002"));
+    fixture::runProcess({"umount", dir.path("full")});
+
+    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
+                              kWriteError + "link.002: ", "; the file is left empty"));
+    EXPECT_EQ(target, Bytes{});
+    EXPECT_TRUE(ranWithReason(plain, kBanner + "\n", kWriteError + "full/out.002: "));
+    EXPECT_FALSE(plainLeft);
 }
 
 bool straceInjects() {

@@ -81,9 +81,11 @@ protected:
         program = binDir.path("talvex");
         fs::copy_file(talvexCommand().program, program);
     }
-    fixture::RunResult runUnprivileged(const std::vector<std::string>& args, const std::string& input) {
+    fixture::RunResult runUnprivileged(const std::vector<std::string>& args, const std::string& input,
+                                       long long fileSizeLimit = -1) {
         fixture::RunOptions options;
         options.input = input;
+        options.fileSizeLimit = fileSizeLimit;
         options.unprivileged = true;
         options.workDir = dir.root().string();
         std::vector<std::string> argv = {program};
@@ -123,6 +125,21 @@ TEST_F(PermissionTest, CallsAnUnreadableDumpNotFound) {
     EXPECT_TRUE(ranAs(runUnprivileged(kArgs, ""), 1, kBanner + "\nError: file bank1.syx not found\n"));
     fs::permissions(dir.path("bank1.syx"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(files(), before);
+}
+
+// A failed write in a directory the user cannot change: the file cannot be
+// removed, so it is emptied, and the message says so.
+TEST_F(PermissionTest, SaysAFileThatCannotBeRemovedIsLeftEmpty) {
+    fs::create_directory(dir.path("locked"));
+    dir.write("locked/out.002", kOldPatch);
+    fs::permissions(dir.path("locked/out.002"), fs::perms::all);
+    fs::permissions(dir.path("locked"), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+
+    const fixture::RunResult result = runUnprivileged({"bank0.syx", "bank1.syx", "locked/out.002"}, "y\n", 4096);
+
+    EXPECT_TRUE(ranWithReason(result, kBanner + "\n" + kQuestion + wiped("locked/out.002"),
+                              "Error: cannot write locked/out.002: ", "; the file is left empty"));
+    EXPECT_EQ(fixture::readFile(dir.path("locked/out.002")), Bytes{});
 }
 
 }  // namespace

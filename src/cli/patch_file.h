@@ -1,0 +1,44 @@
+// The patch file being written: opened once, locked against another run
+// writing it at the same time, emptied, written whole, or left empty or
+// removed if the write fails. Signals that would end the run are held off
+// from the open until the file is whole or gone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/deferred_signals.h"
+#include "fb01/bytes.h"
+
+namespace talvex::cli {
+
+class PatchFile {
+public:
+    PatchFile() = default;
+    PatchFile(const PatchFile&) = delete;
+    PatchFile& operator=(const PatchFile&) = delete;
+    ~PatchFile();
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Opens `path` for writing, creating it if needed, waits for the lock
+    // and empties it (a device or FIFO has nothing to empty). False, with
+    // errno set, if any step fails; the file is then closed.
+    bool open(const std::string& path);
+
+    // Writes all of `bytes` and closes the file. False, with errno set, if
+    // a write or the close fails; the file stays open for discard().
+    bool writeAndClose(ByteView bytes);
+
+    // After a failed write: empties what was written, removes the file where
+    // it is a plain file of its own name, and closes it. True if the file is
+    // gone or never held anything (a device); false if it is left, empty.
+    bool discard();
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    DeferredSignals signals_;
+};
+
+}  // namespace talvex::cli
