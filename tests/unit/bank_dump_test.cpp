@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/bank_fixture.h"
+#include "fixture_bank.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ Bytes olderForm(const Bytes& standard, std::uint8_t channel) {
     const Bytes header = {0xF0, 0x43, channel, 0x0C};
     std::copy(header.begin(), header.end(), older.begin());
     return older;
-}
-
-fb01::Bank fixtureBank(int seed) {
-    fb01::Bank bank;
-    for (int k = 0; k < 48; ++k) {
-        const Bytes voice = fixture::voiceBytes(seed, k);
-        std::copy(voice.begin(), voice.end(), bank[k].begin());
-    }
-    return bank;
 }
 
 TEST(ParseBankDump, ReadsTheStandardForm) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bank_fixture.h"
+#include "fixture_bank.h"
 
 namespace {
 
@@ -12,15 +13,6 @@ namespace fb01 = talvex::fb01;
 namespace patch = talvex::patch;
 using fixture::Bytes;
 using talvex::Fault;
-
-fb01::Bank fixtureBank(int seed) {
-    fb01::Bank bank;
-    for (int k = 0; k < 48; ++k) {
-        const Bytes voice = fixture::voiceBytes(seed, k);
-        std::copy(voice.begin(), voice.end(), bank[k].begin());
-    }
-    return bank;
-}
 
 TEST(BuildPatch, WritesHeaderBankMarkerBank) {
     const patch::PatchBytes built = patch::buildPatch(fixtureBank(0), fixtureBank(1));
