@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli/file_name.h"
 #include "fb01/dump_layout.h"
 
 namespace talvex::cli {
@@ -26,13 +27,13 @@ DumpFile readDumpFile(const std::string& path) {
     std::ifstream in;
     // Unbuffered: the one read below goes straight into `start`.
     in.rdbuf()->pubsetbuf(nullptr, 0);
-    in.open(path, std::ios::binary);
+    in.open(filePath(path), std::ios::binary);
     if (!in.is_open()) return dump;
     dump.opened = true;
     // A directory opens for reading on POSIX systems but holds no bytes: to
     // talvex it is a file without a header.
     std::error_code error;
-    const auto type = std::filesystem::status(path, error).type();
+    const auto type = std::filesystem::status(filePath(path), error).type();
     if (type == std::filesystem::file_type::directory) return dump;
 
     dump.start.resize(kKept);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/console.h"
+#include "cli/file_name.h"
 #include "cli/stages.h"
 #include "patch/patch.h"
 
@@ -16,15 +17,15 @@ constexpr auto kWriteMode = std::ios::binary | std::ios::trunc;
 // as patfile is not this program's to delete.
 void removeIncomplete(const std::string& patfile) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(patfile, error)))
-        std::filesystem::remove(patfile, error);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(filePath(patfile), error)))
+        std::filesystem::remove(filePath(patfile), error);
 }
 
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
     std::error_code error;
-    if (std::filesystem::equivalent(patfile, bankfile, error))
+    if (std::filesystem::equivalent(filePath(patfile), filePath(bankfile), error))
         return "Error: " + patfile + " is the same file as the bank dump " + bankfile +
                "; give the patch file another name.\n";
     return std::nullopt;
@@ -43,7 +44,7 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     // The wipe is the open that the patch is then written through: a FIFO
     // or device sees one open, and nothing can come between the two.
     errno = 0;
-    out.open(patfile, kWriteMode);
+    out.open(filePath(patfile), kWriteMode);
     // Stands where the wipe notice would, below the answer.
     if (!out.is_open()) return "\nError: cannot wipe " + patfile + ": " + lastErrorText() + "\n";
     print("\nFile " + patfile + " successfully wiped.\n\n");
@@ -53,7 +54,7 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
 Refusal writePatchFile(const std::string& patfile, std::ofstream& out, const fb01::Bank& bank1,
                        const fb01::Bank& bank2) {
     errno = 0;
-    if (!out.is_open()) out.open(patfile, kWriteMode);
+    if (!out.is_open()) out.open(filePath(patfile), kWriteMode);
     if (!out.is_open()) return "Error: cannot create " + patfile + ": " + lastErrorText() + "\n";
 
     const patch::PatchBytes bytes = patch::buildPatch(bank1, bank2);
