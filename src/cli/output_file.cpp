@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/console.h"
+#include "cli/file_identity.h"
 #include "cli/file_name.h"
 #include "cli/stages.h"
 #include "patch/patch.h"
@@ -24,8 +25,7 @@ void removeIncomplete(const std::string& patfile) {
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
-    std::error_code error;
-    if (std::filesystem::equivalent(filePath(patfile), filePath(bankfile), error))
+    if (sameFile(patfile, bankfile))
         return "Error: " + patfile + " is the same file as the bank dump " + bankfile +
                "; give the patch file another name.\n";
     return std::nullopt;

@@ -31,6 +31,42 @@ bool namesReachTheProgram() {
     if (!namesReachTheProgram())                                                                   \
     GTEST_SKIP() << "the locale is not UTF-8, so the emulator would change the names (set LC_ALL=C.UTF-8)"
 
+// Windows' C runtime gives names ending in .exe, .bat, .cmd or .com execute
+// bits, so a check that compares what stat says calls such a link another
+// file and wipes the dump. The names are longer than six characters, as
+// Wine's runtime looks at the extension only then.
+TEST_F(CliTest, RefusesALinkToADumpWhateverItsExtension) {
+    const Files before = files();
+    for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
+        for (const std::string patfile : {"PATCH.EXE", "patch.exe", "PATCH.bat", "PATCH.CMD", "PATCH.com",
+                                          "PATCH.002", "long name.Exe"}) {
+            SCOPED_TRACE(patfile + " linked to " + dump);
+            fs::create_hard_link(dir.path(dump), dir.path(patfile));
+
+            EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
+                              kBanner + "\nError: " + patfile + " is the same file as the bank dump " + dump +
+                                  "; give the patch file another name.\n"));
+            fs::remove(dir.path(patfile));
+            EXPECT_EQ(files(), before);
+            dir.write(dump, dump == "bank0.syx" ? dump1 : dump2);  // a wiped dump spoils no other case
+        }
+    }
+}
+
+// The same test the other way round: a file that only shares the dump's
+// contents, size and extension is another file, and is asked about.
+TEST_F(CliTest, AsksAboutACopyOfADumpWhateverItsExtension) {
+    for (const std::string patfile : {"PATCH.EXE", "PATCH.bat", "PATCH.CMD", "PATCH.com"}) {
+        SCOPED_TRACE(patfile);
+        dir.write(patfile, dump1);
+
+        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 0,
+                          kBanner + "\n" + kQuestion + "\nFile " + patfile + " successfully wiped.\n\n" + kSuccess));
+        EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {patfile, patch}}));
+        fs::remove(dir.path(patfile));
+    }
+}
+
 // Next to each name lies the one a code page would make of it: were any
 // name to lose a character on the way, the wrong dump would be read or the
 // wrong file written.
@@ -86,7 +122,7 @@ TEST_F(ScriptNamesTest, NamesThemAsGivenInEveryRefusal) {
     dir.write("银行.txt", std::string("not a dump"));
     dir.write("Ωx.002", kUnrelated);
     fs::create_directory(dir.path("Ωfolder"));
-    fs::create_hard_link(dir.path("银行1.syx"), dir.path("银行 link.002"));
+    fs::create_hard_link(dir.path("银行1.syx"), dir.path("银行 link.EXE"));
     const Files before = files();
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -96,8 +132,8 @@ TEST_F(ScriptNamesTest, NamesThemAsGivenInEveryRefusal) {
         {{"Ωmega0.syx", "Ωshort.syx", "Ωx.002"},
          "Ωshort.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n"
          "Actual size: 6362\n"},
-        {{"Ωmega0.syx", "银行1.syx", "银行 link.002"},
-         "Error: 银行 link.002 is the same file as the bank dump 银行1.syx; give the patch file another name.\n"},
+        {{"Ωmega0.syx", "银行1.syx", "银行 link.EXE"},
+         "Error: 银行 link.EXE is the same file as the bank dump 银行1.syx; give the patch file another name.\n"},
         {{"Ωmega0.syx", "银行1.syx", "Ωfolder"}, "Error: Ωfolder is a directory, not a patch file.\n"},
         {{"Ωmega0.syx", "银行1.syx", "Ωx.002"}, kQuestion + "Aborting operation...\n"},
     };
