@@ -28,11 +28,14 @@ DumpFile readDumpFile(const std::string& path) {
     // Unbuffered: the one read below goes straight into `start`.
     in.rdbuf()->pubsetbuf(nullptr, 0);
     in.open(filePath(path), std::ios::binary);
-    if (!in.is_open()) return dump;
-    dump.opened = true;
-    // A directory opens for reading on POSIX systems but holds no bytes: to
-    // talvex it is a file without a header.
+    // A directory holds no bytes: to talvex it is a file without a header,
+    // whether the system opens it for reading (POSIX) or not (Windows).
     std::error_code error;
+    if (!in.is_open()) {
+        dump.opened = std::filesystem::is_directory(filePath(path), error);
+        return dump;
+    }
+    dump.opened = true;
     const auto type = std::filesystem::status(filePath(path), error).type();
     if (type == std::filesystem::file_type::directory) return dump;
 

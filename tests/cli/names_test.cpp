@@ -129,6 +129,7 @@ TEST_F(ScriptNamesTest, NamesThemAsGivenInEveryRefusal) {
         {{"Ωmissing.syx", "银行1.syx", "Ωx.002"}, "Error: file Ωmissing.syx not found\n"},
         {{"Ωmega0.syx", "银行0.syx", "Ωx.002"}, "Error: file 银行0.syx not found\n"},
         {{"银行.txt", "银行1.syx", "Ωx.002"}, "Error: 银行.txt" + header},
+        {{"Ωfolder", "银行1.syx", "Ωx.002"}, "Error: Ωfolder" + header},
         {{"Ωmega0.syx", "Ωshort.syx", "Ωx.002"},
          "Ωshort.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n"
          "Actual size: 6362\n"},
