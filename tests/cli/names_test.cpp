@@ -37,18 +37,24 @@ bool namesReachTheProgram() {
 // Wine's runtime looks at the extension only then.
 TEST_F(CliTest, RefusesALinkToADumpWhateverItsExtension) {
     const Files before = files();
-    for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
-        for (const std::string patfile : {"PATCH.EXE", "patch.exe", "PATCH.bat", "PATCH.CMD", "PATCH.com",
-                                          "PATCH.002", "long name.Exe"}) {
-            SCOPED_TRACE(patfile + " linked to " + dump);
-            fs::create_hard_link(dir.path(dump), dir.path(patfile));
+    for (const std::string link : {"hard", "symbolic"}) {
+        for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
+            for (const std::string patfile : {"PATCH.EXE", "patch.exe", "PATCH.bat", "PATCH.CMD", "PATCH.com",
+                                              "PATCH.002", "long name.Exe"}) {
+                SCOPED_TRACE(patfile + ", a " + link + " link to " + dump);
+                if (link == "hard") {
+                    fs::create_hard_link(dir.path(dump), dir.path(patfile));
+                } else {
+                    fs::create_symlink(dump, dir.path(patfile));
+                }
 
-            EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
-                              kBanner + "\nError: " + patfile + " is the same file as the bank dump " + dump +
-                                  "; give the patch file another name.\n"));
-            fs::remove(dir.path(patfile));
-            EXPECT_EQ(files(), before);
-            dir.write(dump, dump == "bank0.syx" ? dump1 : dump2);  // a wiped dump spoils no other case
+                EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
+                                  kBanner + "\nError: " + patfile + " is the same file as the bank dump " +
+                                      dump + "; give the patch file another name.\n"));
+                fs::remove(dir.path(patfile));
+                EXPECT_EQ(files(), before);
+                dir.write(dump, dump == "bank0.syx" ? dump1 : dump2);  // a wiped dump spoils no other case
+            }
         }
     }
 }
