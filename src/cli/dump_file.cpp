@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli/file_name.h"
 #include "fb01/dump_layout.h"
 
 namespace talvex::cli {
@@ -26,13 +27,16 @@ DumpFile readDumpFile(const std::string& path) {
     std::ifstream in;
     // Unbuffered: the one read below goes straight into `start`.
     in.rdbuf()->pubsetbuf(nullptr, 0);
-    in.open(path, std::ios::binary);
-    if (!in.is_open()) return dump;
-    dump.opened = true;
-    // A directory opens for reading on POSIX systems but holds no bytes: to
-    // talvex it is a file without a header.
+    in.open(filePath(path), std::ios::binary);
+    // A directory holds no bytes: to talvex it is a file without a header,
+    // whether the system opens it for reading (POSIX) or not (Windows).
     std::error_code error;
-    const auto type = std::filesystem::status(path, error).type();
+    if (!in.is_open()) {
+        dump.opened = std::filesystem::is_directory(filePath(path), error);
+        return dump;
+    }
+    dump.opened = true;
+    const auto type = std::filesystem::status(filePath(path), error).type();
     if (type == std::filesystem::file_type::directory) return dump;
 
     dump.start.resize(kKept);

@@ -13,7 +13,7 @@ namespace talvex::cli {
 constexpr std::uint64_t kLongestCountedStream = 1 << 20;
 
 struct DumpFile {
-    bool opened = false;
+    bool opened = false;          // found; a directory counts as opened, and empty
     bool readFailed = false;      // the system failed a read: the bytes are not the file's
     Bytes start;                  // the file's first bytes, at most a dump's size and one more
     std::uint64_t size = 0;       // the file's size in bytes

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/console.h"
+#include "cli/file_identity.h"
 #include "cli/stages.h"
 #include "patch/patch.h"
 
@@ -17,8 +18,7 @@ constexpr int kLongestAnswer = 4096;
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
-    std::error_code error;
-    if (std::filesystem::equivalent(patfile, bankfile, error))
+    if (sameFile(patfile, bankfile))
         return "Error: " + patfile + " is the same file as the bank dump " + bankfile +
                "; give the patch file another name.\n";
     return std::nullopt;

@@ -13,22 +13,17 @@
 #include <unistd.h>
 #endif
 
+#include "cli/file_name.h"
+
 namespace talvex::cli {
 namespace {
 
 #ifdef _WIN32
 using FileStatus = struct _stat64;
 
-std::wstring widePath(const std::string& path) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
-    return wide;
-}
-
 int openFile(const std::string& path, bool create) {
     const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_EXCL : 0);
-    return _wopen(widePath(path).c_str(), flags, _S_IREAD | _S_IWRITE);
+    return _wopen(filePath(path).c_str(), flags, _S_IREAD | _S_IWRITE);
 }
 
 bool lockFile(int fd) {
@@ -47,7 +42,7 @@ int closeFile(int fd) { return _close(fd); }
 
 // Windows keeps no symbolic link behind a name opened this way, and every
 // name of the file is its own entry.
-bool removeName(const std::string& path, const FileStatus&) { return _wunlink(widePath(path).c_str()) == 0; }
+bool removeName(const std::string& path, const FileStatus&) { return _wunlink(filePath(path).c_str()) == 0; }
 #else
 using FileStatus = struct stat;
 

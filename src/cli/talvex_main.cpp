@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/entry_point.h"
+#include "cli/file_name.h"
 #include "cli/stages.h"
 
 namespace {
@@ -12,7 +14,7 @@ constexpr const char* kCredit = "  by the TALVEX project, 2026";
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int talvexMain(int argc, char* argv[]) {
     using namespace talvex::cli;
 
     print(std::string("\nTALVEX  v") + TALVEX_VERSION + kCredit + "\n");
@@ -43,7 +45,7 @@ int main(int argc, char* argv[]) {
     // still be replaced, and must not be replaced silently. A patfile that
     // does not exist yet is no dump.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(patfile, error);
+    const std::filesystem::file_status status = std::filesystem::status(filePath(patfile), error);
     if (std::filesystem::exists(status) &&
         (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2))))
         return 1;

@@ -149,11 +149,10 @@ TEST_F(CliTest, AbortsWithStandardInputClosed) {
 
 TEST_F(CliTest, RefusesDirectoriesWhereFilesBelong) {
     fs::create_directory(dir.path("folder"));
-    // A directory opens for reading on POSIX systems, but has no header.
-    const std::string unreadable = talvexCommand().windows
-                                       ? "Error: file folder not found\n"
-                                       : "Error: folder is not a valid FB-01 sysex bank file "
-                                         "(missing expected sysex header).\n";
+    // A directory opens for reading on POSIX systems and not on Windows;
+    // either way it has no header.
+    const std::string unreadable =
+        "Error: folder is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"folder", "bank1.syx", "out.002"}, unreadable},
         {{"bank0.syx", "folder", "out.002"}, unreadable},
