@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                  "and get the banks back out of a patch.",
                  "talvex-bank");
     app.set_version_flag("--version", kVersion);
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
 
     std::vector<std::string> showFiles;
     bool json = false;
@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+        // Checked here rather than by CLI11, so that a mistyped command is
+        // named as the argument that was not expected.
+        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, relabel or extract)");
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : kUsageError;
