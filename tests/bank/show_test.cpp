@@ -137,14 +137,16 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
 TEST_F(BankTest, ShowsAMidiFile) {
     dir.write("song.mid", fixture::makeMidiFile({fixture::makeBankDump(1, 6)}));
 
-    const fixture::RunResult shown = run({"show", "song.mid"});
-
-    const std::string start = "song.mid: Standard MIDI File, 6400 bytes, 1 SysEx message\n"
-                              "message 1 at offset 31, 6363 bytes: bank dump\n"
-                              "  form: standard 6363-byte dump\n";
-    EXPECT_TRUE(ranAs(shown, 0, shown.out)) << shown.err;
-    EXPECT_EQ(shown.out.substr(0, consoleText(start).size()), consoleText(start));
-    EXPECT_NE(shown.out.find(consoleText(voiceTable(6))), std::string::npos);
+    EXPECT_TRUE(ranAs(run({"show", "song.mid"}), 0,
+                      "song.mid: Standard MIDI File, 6400 bytes, 1 SysEx message\n"
+                      "message 1 at offset 31, 6363 bytes: bank dump\n"
+                      "  form: standard 6363-byte dump\n"
+                      "  system channel: 0\n"
+                      "  bank byte: 1, a RAM bank\n"
+                      "  bank name: \"TALVEX 1\"\n" +
+                          kAllHold + voiceTable(6) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
+                          "bankfile2 no, fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
 }
 
 TEST_F(BankTest, ShowsAPatch) {
