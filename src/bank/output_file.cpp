@@ -76,16 +76,13 @@ int createTemporary(const fs::path& target, std::string& name) {
             errno = ENAMETOOLONG;
             return -1;
         }
+        // Named for the signal handler only once it is ours.
         std::strcpy(pendingPath, name.c_str());
-        pending = 1;
         errno = 0;
         const int fd = openNew(name.c_str());
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0) pending = 0;
-            return fd;
-        }
+        if (fd >= 0) pending = 1;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    pending = 0;
     return -1;
 }
 
