@@ -123,3 +123,17 @@ TEST_F(BankTest, ShowsTheOtherFilesPastARefusedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream is read to its end like a file: here a dump through a pipe.
+TEST_F(BankTest, RelabelsADumpFromAPipe) {
+    SKIP_ON_WINDOWS("/dev/stdin");
+    const Bytes dump = fixture::makeBankDump(0, 3);
+
+    EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "/dev/stdin", "out.syx"}, std::string(dump.begin(), dump.end())),
+                      0, wrote("out.syx", 1, "TALVEX 0")));
+    EXPECT_EQ(read("out.syx"), fixture::makeBankDumpOn(0, 1, 3, "TALVEX 0"));
+}
+
+}  // namespace
