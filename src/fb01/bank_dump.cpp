@@ -69,6 +69,24 @@ std::string bankName(const BankNameData& nameData) {
     return std::string(nameData.begin(), nameData.begin() + kBankNameSize);
 }
 
+bool isBankName(const std::string& name) {
+    return name.size() <= kBankNameSize &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+BankNameData renamedBank(const BankNameData& nameData, const std::string& name) {
+    const BankNameData named = bankNameData(name);
+    BankNameData data = nameData;
+    std::copy_n(named.begin(), kBankNameSize, data.begin());
+    return data;
+}
+
+BankKind bankKind(std::uint8_t bank) {
+    if (bank <= kLastRamBank) return BankKind::ram;
+    if (bank <= kLastBank) return BankKind::rom;
+    return BankKind::invalid;
+}
+
 std::optional<Fault> checkLoadableDump(ByteView start, std::uint64_t size, std::uint8_t bank) {
     if (!startsWith(start, {kSysexStart, kYamaha, kFb01, 0x00, 0x00, 0x00, bank}))
         return Fault::notTheExpectedHeader;

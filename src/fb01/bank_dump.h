@@ -46,6 +46,15 @@ Bytes encodeBankDump(const Bank& voices, std::uint8_t bank, const BankNameData& 
 BankNameData bankNameData(const std::string& name);
 // The 8 name bytes as they are.
 std::string bankName(const BankNameData& nameData);
+// Whether `name` can stand as a bank name: up to 8 printable ASCII characters.
+bool isBankName(const std::string& name);
+// `nameData` with its first 8 bytes set to `name`, padded with spaces; the
+// bytes after them are kept.
+BankNameData renamedBank(const BankNameData& nameData, const std::string& name);
+
+// What header byte 6 of a standard dump stands for.
+enum class BankKind { ram, rom, invalid };
+BankKind bankKind(std::uint8_t bank);
 
 // --- talvex's steps ---
 

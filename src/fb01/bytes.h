@@ -42,6 +42,7 @@ enum class Fault {
     notAnFb01Dump,         // neither header of a bank dump nor of a voice dump
     wrongDumpLength,       // an FB-01 header, but not the length of its form
     // a file of messages
+    notAFileOfDumps,       // neither SysEx messages, a Standard MIDI File nor a patch
     badMidiFile,           // a Standard MIDI File whose chunks or events run past its end
     // a patch read as the game reads it
     notAPatch,             // byte 0 is not resource type 9

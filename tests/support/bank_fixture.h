@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fixture {
@@ -26,6 +27,21 @@ Bytes expectedPatch(int seed1, int seed2);
 // The 128 transmitted nibbles of `voice` in a dump: the low nibble of each
 // byte, then the high one.
 Bytes toNibbles(const Bytes& voice);
+
+// The forms archives hold, built the same way:
+// - a standard dump on system channel `channel`, whose name data is `name`
+//   followed by zeros up to 32 bytes;
+Bytes makeBankDumpOn(std::uint8_t channel, std::uint8_t bank, int seed, const std::string& name);
+// - the older 6360-byte form: F0 43 <channel> 0C, then the same packages and F7;
+Bytes makeOlderBankDump(std::uint8_t channel, int seed, const std::string& name);
+// - a 139-byte single voice dump of `voice` (64 bytes) from instrument 0-7;
+Bytes makeVoiceDump(std::uint8_t channel, int instrument, const Bytes& voice);
+// - several messages in one file, `between` before each and after the last;
+Bytes joinMessages(const std::vector<Bytes>& messages, const Bytes& between);
+// - a Standard MIDI File, format 0, one track whose SysEx events (F0, a
+//   variable-length count, the rest of the message) carry `messages`, each
+//   after a delta time of 0 and a note on/off pair between them.
+Bytes makeMidiFile(const std::vector<Bytes>& messages);
 
 // A package checksum: minus the sum of the data bytes, in 7 bits.
 std::uint8_t checksum(const Bytes& data);

@@ -1,0 +1,95 @@
+// talvex-bank: shows what FB-01 dumps and SCI patches hold, relabels a bank
+// as a standard dump of another bank number, and takes the banks out of a
+// patch.
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "bank/commands.h"
+#include "bank/show.h"
+#include "fb01/bank_dump.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+const std::string kVersion = std::string("talvex-bank ") + TALVEX_VERSION;
+
+const CLI::Validator kBankName(
+    [](std::string& name) {
+        return talvex::fb01::isBankName(name) ? std::string() : "up to 8 printable ASCII characters";
+    },
+    "NAME");
+
+CLI::App* command(CLI::App& app, const std::string& name, const std::string& what) {
+    CLI::App* sub = app.add_subcommand(name, what);
+    sub->set_version_flag("--version", kVersion);
+    return sub;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace talvex::bank;
+
+    CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, relabel dumps,\n"
+                 "and get the banks back out of a patch.",
+                 "talvex-bank");
+    app.set_version_flag("--version", kVersion);
+    app.require_subcommand(0, 1);
+
+    std::vector<std::string> showFiles;
+    bool json = false;
+    CLI::App* show = command(app, "show", "Show what each file is and what it holds.");
+    show->add_flag("--json", json, "Print the same facts as one JSON document");
+    show->add_option("FILE", showFiles, "A bank dump, a file of SysEx messages, a MIDI file or a patch")->required();
+
+    RelabelOptions relabel;
+    std::size_t pick = 0;
+    std::string name;
+    CLI::App* relabelCommand =
+        command(app, "relabel", "Write a bank that IN holds as a standard dump of bank N on system channel 0.");
+    relabelCommand->add_option("--bank", relabel.bank, "The bank number to write: 0 or 1 for talvex, up to 6")
+        ->required()
+        ->check(CLI::Range(0, 6));
+    CLI::Option* pickOption = relabelCommand->add_option(
+        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch");
+    CLI::Option* nameOption =
+        relabelCommand->add_option("--name", name, "A new bank name, up to 8 printable ASCII characters")->check(kBankName);
+    relabelCommand->add_flag("--force", relabel.force, "Replace an existing OUT without asking");
+    relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required();
+    relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required();
+
+    ExtractOptions extract;
+    std::string names[2];
+    CLI::App* extractCommand =
+        command(app, "extract", "Write the banks of a patch as standard dumps of banks 0 and 1.");
+    CLI::Option* nameOptions[2] = {
+        extractCommand->add_option("--name0", names[0], "The name of bank 0 (default \"PATCH 0\")")->check(kBankName),
+        extractCommand->add_option("--name1", names[1], "The name of bank 1 (default \"PATCH 1\")")->check(kBankName),
+    };
+    extractCommand->add_flag("--force", extract.force, "Replace existing output files without asking");
+    extractCommand->add_option("PATCH", extract.patch, "The patch file")->required();
+    extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")->required();
+    extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write");
+
+    try {
+        app.parse(argc, argv);
+        // Checked here rather than by CLI11, so that a mistyped command is
+        // named as the argument that was not expected.
+        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, relabel or extract)");
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : kUsageError;
+    }
+
+    if (show->parsed()) return runShow(showFiles, json);
+    if (relabelCommand->parsed()) {
+        if (pickOption->count() > 0) relabel.pick = pick;
+        if (nameOption->count() > 0) relabel.name = name;
+        return runRelabel(relabel);
+    }
+    for (int place = 0; place < 2; ++place)
+        if (nameOptions[place]->count() > 0) extract.names[place] = names[place];
+    return runExtract(extract);
+}

@@ -1,0 +1,159 @@
+#include "bank/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "bank/console.h"
+
+namespace talvex::bank {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
+
+// The system calls for the temporary file, under their names on each system.
+#ifdef _WIN32
+int openNew(const char* path) { return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE); }
+int writeSome(int fd, const std::uint8_t* bytes, std::size_t count) {
+    return _write(fd, bytes, static_cast<unsigned>(count));
+}
+int flushToDisk(int fd) { return _commit(fd); }
+int closeFile(int fd) { return _close(fd); }
+int removeFile(const char* path) { return _unlink(path); }
+#else
+int openNew(const char* path) { return open(path, O_WRONLY | O_CREAT | O_EXCL, 0666); }
+int writeSome(int fd, const std::uint8_t* bytes, std::size_t count) {
+    return static_cast<int>(write(fd, bytes, count));
+}
+int flushToDisk(int fd) { return fsync(fd); }
+int closeFile(int fd) { return close(fd); }
+int removeFile(const char* path) { return unlink(path); }
+#endif
+
+// The temporary file of the write in progress, for the signal handler to
+// remove: an interrupted run leaves no stray file behind.
+char pendingPath[4096];
+volatile std::sig_atomic_t pending = 0;
+
+extern "C" void removePendingAndDie(int signal) {
+    if (pending) removeFile(pendingPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void guardAgainstSignals() {
+    for (const int signal : {SIGINT, SIGTERM
+#ifdef SIGHUP
+                             , SIGHUP
+#endif
+         })
+        std::signal(signal, removePendingAndDie);
+}
+
+// A name beside `target` that no file has: ".NAME.XXXXXX.tmp", opened.
+int createTemporary(const fs::path& target, std::string& name) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 6; ++i) suffix += letters[random() % letters.size()];
+        name = (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+        if (name.size() >= sizeof pendingPath) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        // Named for the signal handler only once it is ours.
+        std::strcpy(pendingPath, name.c_str());
+        errno = 0;
+        const int fd = openNew(name.c_str());
+        if (fd >= 0) pending = 1;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const int wrote = writeSome(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+Refusal refuseSameFile(const std::string& out, const std::vector<std::string>& inputs) {
+    // By identity where both exist; by spelling where one does not yet.
+    const auto spelled = [](const std::string& path) { return fs::absolute(path).lexically_normal(); };
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        if (fs::equivalent(out, input, error) || spelled(out) == spelled(input)) return "is the same file as " + input + "; give the output another name";
+    }
+    return std::nullopt;
+}
+
+Refusal clearOutput(const std::string& path, bool force, Output& output) {
+    output.path = path;
+    output.target = path;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) return std::nullopt;
+    if (fs::is_directory(status)) return "is a directory";
+    if (!fs::is_regular_file(status)) return "is not a regular file; not replaced";
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        const fs::path target = fs::canonical(path, error);
+        if (error) return "cannot follow the link: " + error.message();
+        output.target = target.string();
+    }
+    if (force) return std::nullopt;
+    print(path + ": " + kQuestion);
+    std::string answer;
+    std::cin >> answer;
+    if (answer != "Y" && answer != "y") return "exists; not replaced";
+    return std::nullopt;
+}
+
+Refusal writeOutput(const Output& output, const Bytes& bytes) {
+    guardAgainstSignals();
+    std::string temporary;
+    const int fd = createTemporary(output.target, temporary);
+    if (fd < 0) return "cannot create a file beside it: " + lastErrorText();
+    const bool written = writeAll(fd, bytes) && flushToDisk(fd) == 0;
+    const std::string writeError = lastErrorText();
+    const bool closed = closeFile(fd) == 0;
+    std::error_code error;
+    if (written && closed) {
+        // A file replaced keeps its permissions.
+        const fs::file_status old = fs::status(output.target, error);
+        if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+        fs::rename(temporary, output.target, error);
+        if (!error) {
+            pending = 0;
+            return std::nullopt;
+        }
+    }
+    const std::string reason = !written ? writeError : !closed ? lastErrorText() : error.message();
+    removeFile(temporary.c_str());
+    pending = 0;
+    return "cannot write: " + reason;
+}
+
+}  // namespace talvex::bank

@@ -1,0 +1,50 @@
+#include "bank/show.h"
+
+#include "bank/console.h"
+#include "bank/describe.h"
+
+namespace talvex::bank {
+namespace {
+
+void warnOfDumps(const InputFile& input) {
+    std::size_t bankNumber = 0;
+    for (const HeldMessage& held : input.contents.messages) {
+        if (held.bank) {
+            ++bankNumber;
+            for (const std::string& w : dumpWarnings(*held.bank)) warn(input.path, messagePlace(held, bankNumber) + ": " + w);
+        } else if (held.voice) {
+            for (const std::string& w : dumpWarnings(*held.voice))
+                warn(input.path, "voice dump at offset " + std::to_string(held.message.offset) + ": " + w);
+        }
+    }
+}
+
+}  // namespace
+
+int runShow(const std::vector<std::string>& paths, bool json) {
+    int status = 0;
+    bool shownAny = false;
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const std::string& path : paths) {
+        InputFile input;
+        if (const auto refusal = readInputFile(path, input)) {
+            refuse(path, *refusal);
+            files.push_back({{"file", path}, {"error", *refusal}});
+            status = 1;
+            continue;
+        }
+        warnOfDumps(input);
+        if (json)
+            files.push_back(showJson(input));
+        else
+            print((shownAny ? "\n" : "") + showText(input));
+        shownAny = true;
+    }
+    // A path need not be UTF-8; JSON text must be.
+    if (json)
+        print(nlohmann::ordered_json{{"files", files}}.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+              "\n");
+    return status;
+}
+
+}  // namespace talvex::bank

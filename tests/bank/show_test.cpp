@@ -1,0 +1,277 @@
+// talvex-bank show: the listing of each form, byte for byte, the warnings of
+// a spoiled dump, and the same facts as JSON.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "bank_test.h"
+
+namespace {
+
+using fixture::Bytes;
+
+// The voice line the byte map gives: byte 12 bits 0-2 algorithm (shown
+// 1-8), bits 3-5 feedback; byte 15 transpose, signed; byte 11 bits 3-6
+// operators 1-4.
+std::string voiceColumns(const Bytes& v) {
+    std::string ops;
+    for (int op = 0; op < 4; ++op) ops += (v[11] >> (3 + op) & 1) ? static_cast<char>('1' + op) : '-';
+    const int transpose = static_cast<std::int8_t>(v[15]);
+    char line[128];
+    std::snprintf(line, sizeof line, "%9d%10d%11s%11s  \"%s\"", (v[12] & 7) + 1, v[12] >> 3 & 7,
+                  ((transpose >= 0 ? "+" : "") + std::to_string(transpose)).c_str(), ops.c_str(),
+                  std::string(v.begin(), v.begin() + 7).c_str());
+    return line;
+}
+
+std::string voiceTable(int seed) {
+    std::string table = "  slot  bankfile1  bankfile2  algorithm  feedback  transpose  operators  name\n";
+    for (int k = 0; k < 48; ++k) {
+        char start[64];
+        std::snprintf(start, sizeof start, "  %4d%11d%11d  ", k + 1, k, k + 48);
+        table += start + voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
+    }
+    return table;
+}
+
+std::string patchTable(int seed, int place) {
+    std::string table = "  slot  program  algorithm  feedback  transpose  operators  name\n";
+    for (int k = 0; k < 48; ++k) {
+        char start[64];
+        std::snprintf(start, sizeof start, "  %4d%9d  ", k + 1, place * 48 + k);
+        table += start + voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
+    }
+    return table;
+}
+
+const std::string kAllHold = "  packages: count bytes and checksums hold in all 49\n";
+
+TEST_F(BankTest, ShowsAStandardDump) {
+    dir.write("bank0.syx", fixture::makeBankDump(0, 0));
+    dir.write("bank1.syx", fixture::makeBankDump(1, 1));
+    dir.write("rom.syx", fixture::makeBankDumpOn(0x03, 4, 2, "ROM 4"));
+
+    EXPECT_TRUE(ranAs(run({"show", "bank0.syx", "bank1.syx", "rom.syx"}), 0,
+                      "bank0.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
+                      "message 1 at offset 0, 6363 bytes: bank dump\n"
+                      "  form: standard 6363-byte dump\n"
+                      "  system channel: 0\n"
+                      "  bank byte: 0, a RAM bank\n"
+                      "  bank name: \"TALVEX 0\"\n" +
+                          kAllHold + voiceTable(0) +
+                          "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bank0.syx "
+                          "bank0-bank1.syx\n"
+                          "\n"
+                          "bank1.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
+                          "message 1 at offset 0, 6363 bytes: bank dump\n"
+                          "  form: standard 6363-byte dump\n"
+                          "  system channel: 0\n"
+                          "  bank byte: 1, a RAM bank\n"
+                          "  bank name: \"TALVEX 1\"\n" +
+                          kAllHold + voiceTable(1) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
+                          "bankfile2 yes\n"
+                          "\n"
+                          "rom.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
+                          "message 1 at offset 0, 6363 bytes: bank dump\n"
+                          "  form: standard 6363-byte dump\n"
+                          "  system channel: 3\n"
+                          "  bank byte: 4, a ROM bank\n"
+                          "  bank name: \"ROM 4\\x00\\x00\\x00\"\n" +
+                          kAllHold + voiceTable(2) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
+                          "bankfile2 no, fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
+}
+
+// Every message of a file of several, each for what it is; the bank dumps
+// with the number that picks them.
+TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
+    const Bytes other = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+    Bytes cut = fixture::makeBankDump(0, 0);
+    cut.resize(100);
+    cut.push_back(0xF7);
+    Bytes voice = fixture::voiceBytes(5, 0);
+    voice[12] = 0x3F;  // feedback 7, algorithm 8
+    voice[15] = 0xF4;  // transpose -12
+    voice[11] = 0x28;  // operators 1 and 3
+    voice[1] = 0x01;   // a name byte outside printable ASCII
+    voice[2] = '"';
+    const Bytes file = fixture::joinMessages({fixture::makeOlderBankDump(0x02, 3, "OLD ONE "), other,
+                                              fixture::makeVoiceDump(0x01, 2, voice), cut,
+                                              fixture::makeBankDumpOn(0x00, 9, 4, "BAD BANK")},
+                                             {0x00});
+    dir.write("all.syx", file);
+
+    EXPECT_TRUE(ranAs(run({"show", "all.syx"}), 0,
+                      "all.syx: SysEx file, 12975 bytes, 5 SysEx messages\n"
+                      "message 1 at offset 1, 6360 bytes: bank dump\n"
+                      "  form: older 6360-byte dump, bank 1 of 2 in the file (--pick 1)\n"
+                      "  system channel: 2\n"
+                      "  bank byte: none in this form\n"
+                      "  bank name: \"OLD ONE \"\n" +
+                          kAllHold + voiceTable(3) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
+                          "all-1-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
+                          "all-1-bank1.syx\n"
+                          "message 2 at offset 6362, 6 bytes: not an FB-01 dump: F0 7E 00 06 01 F7 (\".~..."
+                          ".\")\n"
+                          "message 3 at offset 6369, 139 bytes: single voice dump\n"
+                          "  system channel: 1\n"
+                          "  instrument: 3\n"
+                          "  package: count bytes and checksum hold\n"
+                          "  algorithm  feedback  transpose  operators  name\n"
+                          "          8         7        -12       1-3-  \"T\\x01\\\"VF01\"\n"
+                          "message 4 at offset 6509, 101 bytes: an FB-01 dump header, but the form is 6363 "
+                          "bytes long: F0 43 75 00 00 00 00 00 ... (\".Cu.....\")\n"
+                          "message 5 at offset 6611, 6363 bytes: bank dump\n"
+                          "  form: standard 6363-byte dump, bank 2 of 2 in the file (--pick 2)\n"
+                          "  system channel: 0\n"
+                          "  bank byte: 9, invalid (the banks are 0-6)\n"
+                          "  bank name: \"BAD BANK\"\n" +
+                          kAllHold + voiceTable(4) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
+                          "all-2-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
+                          "all-2-bank1.syx\n"));
+}
+
+TEST_F(BankTest, ShowsAMidiFile) {
+    dir.write("song.mid", fixture::makeMidiFile({fixture::makeBankDump(1, 6)}));
+
+    EXPECT_TRUE(ranAs(run({"show", "song.mid"}), 0,
+                      "song.mid: Standard MIDI File, 6400 bytes, 1 SysEx message\n"
+                      "message 1 at offset 31, 6363 bytes: bank dump\n"
+                      "  form: standard 6363-byte dump\n"
+                      "  system channel: 0\n"
+                      "  bank byte: 1, a RAM bank\n"
+                      "  bank name: \"TALVEX 1\"\n" +
+                          kAllHold + voiceTable(6) +
+                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
+                          "bankfile2 no, fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
+}
+
+TEST_F(BankTest, ShowsAPatch) {
+    dir.write("PATCH.002", fixture::expectedPatch(7, 8));
+    Bytes oneBank = fixture::expectedPatch(9, 9);
+    oneBank.resize(3074);
+    oneBank[0] = 0x09;
+    oneBank.insert(oneBank.end(), {0x11, 0x22, 0x33});
+    dir.write("one bank.002", oneBank);
+
+    EXPECT_TRUE(ranAs(run({"show", "PATCH.002", "one bank.002"}), 0,
+                      "PATCH.002: SCI patch, 6148 bytes\n"
+                      "  header: 89 00, resource type 9, no further header bytes\n"
+                      "  banks: 2\n"
+                      "bank 0 of the patch (--pick 0)\n" +
+                          patchTable(7, 0) + "bank 1 of the patch (--pick 1)\n" + patchTable(8, 1) +
+                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract PATCH.002 "
+                          "PATCH-bank0.syx PATCH-bank1.syx\n"
+                          "\n"
+                          "one bank.002: SCI patch, 3077 bytes\n"
+                          "  header: 09 00, resource type 9, no further header bytes\n"
+                          "  banks: 1 (no second bank marker AB CD after it)\n"
+                          "  after the banks: 3 bytes the game ignores\n"
+                          "bank 0 of the patch (--pick 0)\n" +
+                          patchTable(9, 0) +
+                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract 'one "
+                          "bank.002' 'one bank-bank0.syx'\n"));
+}
+
+// A spoiled dump is shown as it is, naming each bad package, with a
+// warning on standard error.
+TEST_F(BankTest, ShowsAndWarnsOfASpoiledDump) {
+    Bytes dump = fixture::makeBankDump(0, 0);
+    dump[74 + 131 * 2 + 130] ^= 0x01;  // voice 3's checksum
+    dump[74 + 131 * 6] = 0x02;         // voice 7's count
+    dump[7 + 2 + 4] |= 0x40;           // a high bit in the name data: its checksum fails too
+    dump[6362] = 0x00;                 // no F7
+    dir.write("bad.syx", dump);
+
+    const fixture::RunResult shown = run({"show", "bad.syx"});
+
+    const std::string expected = "bad.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
+                                 "message 1 at offset 0, 6363 bytes: bank dump\n"
+                                 "  form: standard 6363-byte dump\n"
+                                 "  system channel: 0\n"
+                                 "  bank byte: 0, a RAM bank\n"
+                                 "  bank name: \"TALVEX 0\"\n"
+                                 "  packages: bad: name checksum, voice 3 checksum, voice 7 count bytes\n"
+                                 "  high bits set, masked: name\n"
+                                 "  end: no F7\n" +
+                                 voiceTable(0) +
+                                 "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bad.syx "
+                                 "bad-bank1.syx\n";
+    EXPECT_TRUE(ranAs(shown, 0, expected,
+                      "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: count bytes or checksums do not hold "
+                      "(name checksum, voice 3 checksum, voice 7 count bytes); taken as they are\n"
+                      "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: data bytes with high bits set (name); "
+                      "masked\n"
+                      "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: no F7 at the end\n"));
+}
+
+std::string withoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+TEST_F(BankTest, ShowsTheSameFactsAsJson) {
+    Bytes voice = fixture::voiceBytes(2, 0);
+    voice[0] = 0xC3;  // not UTF-8 on its own
+    dir.write("two.syx", fixture::joinMessages({fixture::makeBankDump(1, 1), fixture::makeVoiceDump(0, 7, voice)}, {}));
+    dir.write("PATCH.002", fixture::expectedPatch(0, 1));
+
+    const fixture::RunResult shown = run({"show", "--json", "two.syx", "PATCH.002", "missing.syx"});
+
+    ASSERT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(withoutCarriageReturns(shown.err),
+              "talvex-bank: missing.syx: cannot open: No such file or directory\n");
+    const auto json = nlohmann::json::parse(withoutCarriageReturns(shown.out));
+    const auto& files = json.at("files");
+    ASSERT_EQ(files.size(), 3u);
+
+    const auto& two = files[0];
+    EXPECT_EQ(two.at("file"), "two.syx");
+    EXPECT_EQ(two.at("size"), 6363 + 139);
+    EXPECT_EQ(two.at("kind"), "sysex");
+    const auto& bank = two.at("messages")[0];
+    EXPECT_EQ(bank.at("kind"), "bankDump");
+    EXPECT_EQ(bank.at("form"), "standard");
+    EXPECT_EQ(bank.at("pick"), 1);
+    EXPECT_EQ(bank.at("bank"), 1);
+    EXPECT_EQ(bank.at("bankKind"), "ram");
+    EXPECT_EQ(bank.at("name"), "TALVEX 1");
+    EXPECT_EQ(bank.at("badPackages"), nlohmann::json::array());
+    EXPECT_EQ(bank.at("talvex").at("bankfile1"), false);
+    EXPECT_EQ(bank.at("talvex").at("bankfile2"), false);  // the file holds more than the dump
+    EXPECT_EQ(bank.at("talvex").at("fixes").at("bankfile2"), "talvex-bank relabel --bank 1 two.syx two-bank1.syx");
+    ASSERT_EQ(bank.at("voices").size(), 48u);
+    for (int k : {0, 17, 47}) {
+        SCOPED_TRACE(k);
+        const Bytes v = fixture::voiceBytes(1, k);
+        const auto& listed = bank.at("voices")[k];
+        EXPECT_EQ(listed.at("slot"), k + 1);
+        EXPECT_EQ(listed.at("programs").at("bankfile1"), k);
+        EXPECT_EQ(listed.at("programs").at("bankfile2"), k + 48);
+        EXPECT_EQ(listed.at("name"), std::string(v.begin(), v.begin() + 7));
+        EXPECT_EQ(listed.at("algorithm"), (v[12] & 7) + 1);
+        EXPECT_EQ(listed.at("feedback"), v[12] >> 3 & 7);
+        EXPECT_EQ(listed.at("transpose"), static_cast<std::int8_t>(v[15]));
+        EXPECT_EQ(listed.at("pitchBendRange"), v[59] & 0x0F);
+    }
+    const auto& single = two.at("messages")[1];
+    EXPECT_EQ(single.at("kind"), "voiceDump");
+    EXPECT_EQ(single.at("instrument"), 8);
+    EXPECT_EQ(single.at("voice").at("name"), "\\xC3ALVC01");
+    EXPECT_EQ(single.at("voice").at("nameBytes")[0], 0xC3);
+
+    const auto& patch = files[1];
+    EXPECT_EQ(patch.at("kind"), "patch");
+    EXPECT_EQ(patch.at("patch").at("typeByte"), 0x89);
+    ASSERT_EQ(patch.at("patch").at("banks").size(), 2u);
+    EXPECT_EQ(patch.at("patch").at("banks")[1].at("voices")[0].at("program"), 48);
+    EXPECT_EQ(patch.at("patch").at("talvex").at("extract"),
+              "talvex-bank extract PATCH.002 PATCH-bank0.syx PATCH-bank1.syx");
+
+    EXPECT_EQ(files[2], (nlohmann::json{{"file", "missing.syx"}, {"error", "cannot open: No such file or directory"}}));
+}
+
+}  // namespace
