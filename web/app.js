@@ -278,13 +278,20 @@
     return texts;
   }
 
-  function showMessage(...blocks) { $('message').replaceChildren(...blocks); }
+  let patchRefused = null;  // why the chosen patch is refused, or null
+
+  // The message area holds what stands refused now, and `more` (what the
+  // last action could not do).
+  function showMessage(...more) {
+    const patch = patchRefused ? [el('p', { text: patchRefused })] : [];
+    $('message').replaceChildren(...standingRefusals(), ...patch, ...more);
+  }
   function showStatus(text) { $('status').textContent = text; }
 
   function changed(s) {
     withdrawDownload($('download'));
     renderSlot(s);
-    showMessage(...standingRefusals());
+    showMessage();
   }
 
   async function chooseBank(s, file) {
@@ -320,9 +327,9 @@
       $(`bankfile${missing[0]}`).focus();
       return;
     }
-    const refused = standingRefusals();
-    if (refused.length) {
-      showMessage(...refused);
+    if (SLOTS.some((s) => slots[s].state === 'refused')) {
+      showMessage();
+      showStatus('');
       return;
     }
     const patch = core.patch(slots[1].ready, slots[2].ready);
@@ -352,10 +359,11 @@
     links.forEach(withdrawDownload);
     box.replaceChildren();
     const refusal = patchRefusal(file.name, facts);
+    patchRefused = refusal;
     $('slot-patch').dataset.state = refusal ? 'refused' : 'accepted';
     if (refusal) {
       box.append(el('p', { class: 'file', text: `${file.name}: ${facts ? kindText(facts) : 'could not be read'}` }));
-      showMessage(el('p', { text: refusal }));
+      showMessage();
       showStatus('');
       return;
     }

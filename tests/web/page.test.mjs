@@ -182,6 +182,8 @@ for (const origin of ORIGINS) {
       await page.click('#convert');
       assert.deepEqual(await talvexWords(page), [fx.talvexRefusal('bank0.syx', 'bank0.syx')]);
       assert.equal(await page.locator('#download').isVisible(), false, 'no patch while a bank is refused');
+      await choose(page, 'patfile', 'PATCH.002');
+      assert.deepEqual(await talvexWords(page), [fx.talvexRefusal('bank0.syx', 'bank0.syx')], 'a patch leaves the refusal');
       assert.equal(await page.getAttribute('#message', 'role'), 'alert');
       assert.equal(await page.getAttribute('#status', 'role'), 'status');
       await close();
@@ -230,6 +232,19 @@ for (const origin of ORIGINS) {
         await page.click(`#undo-${c.slot}`);
         assert.equal(await page.getAttribute(`#slot-${c.slot}`, 'data-state'), 'refused', `${c.label}: undone`);
         assert.equal(await page.locator('#download').isVisible(), false, `${c.label}: undo withdraws the patch`);
+        await close();
+      }
+    });
+
+    it('relabels as talvex-bank relabel does', { skip: talvexBank ? false : 'TALVEX_BANK is not set' }, async () => {
+      for (const c of relabels) {
+        const { page, close } = await open();
+        await choose(page, `bankfile${c.slot}`, c.file);
+        if (c.pick) await page.selectOption(`#pick-${c.slot}`, c.pick);
+        await page.click(`#use-anyway-${c.slot}`);
+        const relabelled = await download(page, () => page.click(`#relabelled-${c.slot}`));
+        const native = fx.relabelNatively(c.file, c.slot - 1, c.pick === undefined ? undefined : Number(c.pick));
+        sameBytes(relabelled.bytes, native, `${c.label}: relabelled dump`);
         await close();
       }
     });

@@ -75,6 +75,16 @@ export class Fixtures {
     return outs.map((o) => { const bytes = this.read(o); rmSync(this.path(o)); return bytes; });
   }
 
+  // talvex-bank relabel --bank N [--pick K] IN OUT, when a native talvex-bank is given.
+  relabelNatively(name, bank, pick) {
+    const out = `relabel-${process.pid}.syx`;
+    const choice = pick === undefined ? [] : ['--pick', String(pick + 1)];
+    execFileSync(this.talvexBank, ['relabel', '--bank', String(bank), ...choice, name, out], { cwd: this.dir, input: '' });
+    const bytes = this.read(out);
+    rmSync(this.path(out));
+    return bytes;
+  }
+
   voicesOfPatch(place) { return patchVoices(this.patch, place); }
 
   remove() { rmSync(this.dir, { recursive: true, force: true }); }
