@@ -1,0 +1,151 @@
+#include "file_facts.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "fb01/sysex_file.h"
+#include "fb01/voice.h"
+#include "fb01/voice_dump.h"
+#include "patch/patch.h"
+
+namespace talvex::web {
+namespace {
+
+constexpr std::size_t kFirstBytesShown = 8;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+std::string hexByte(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]}; }
+
+// Name bytes as text a listing can show: printable ASCII as it is, a
+// backslash doubled, anything else as \xHH.
+std::string escapedName(const std::string& bytes) {
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == '\\') shown += "\\\\";
+        else if (byte >= 0x20 && byte < 0x7F) shown += c;
+        else shown += "\\x" + hexByte(byte);
+    }
+    return shown;
+}
+
+// A JSON string of ASCII text (escapedName leaves nothing else).
+std::string quoted(const std::string& text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') json += '\\';
+        json += c;
+    }
+    return json + "\"";
+}
+
+const char* kindName(fb01::FileKind kind) {
+    switch (kind) {
+    case fb01::FileKind::sysex: return "sysex";
+    case fb01::FileKind::midiFile: return "midiFile";
+    case fb01::FileKind::patch: return "patch";
+    case fb01::FileKind::unknown: break;
+    }
+    return "unknown";
+}
+
+std::string boolean(bool value) { return value ? "true" : "false"; }
+
+std::string firstBytes(ByteView file) {
+    std::string hex;
+    for (const std::uint8_t byte : file.sub(0, kFirstBytesShown)) hex += (hex.empty() ? "" : " ") + hexByte(byte);
+    return quoted(hex);
+}
+
+std::string voiceJson(const fb01::Voice& voice) {
+    const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
+    return "{\"name\":" + quoted(escapedName(s.name)) + ",\"algorithm\":" + std::to_string(s.algorithm) +
+           ",\"feedback\":" + std::to_string(s.feedback) + ",\"transpose\":" + std::to_string(s.transpose) + "}";
+}
+
+std::string voicesJson(const fb01::Bank& voices) {
+    std::string json = "[";
+    for (const fb01::Voice& voice : voices) json += (json.size() > 1 ? "," : "") + voiceJson(voice);
+    return json + "]";
+}
+
+std::string packageJson(const fb01::PackageCheck& check) {
+    return "{\"countOk\":" + boolean(check.countOk) + ",\"checksumOk\":" + boolean(check.checksumOk) +
+           ",\"highBitsSet\":" + boolean(check.highBitsSet) + "}";
+}
+
+std::string bankJson(const fb01::BankDump& dump) {
+    std::string json = "{\"form\":";
+    json += dump.form == fb01::DumpForm::standard ? "\"standard\"" : "\"older\"";
+    json += ",\"channel\":" + std::to_string(dump.systemChannel);
+    json += ",\"bank\":" + (dump.bank ? std::to_string(*dump.bank) : "null");
+    json += ",\"name\":" + quoted(escapedName(fb01::bankName(dump.nameData)));
+    json += ",\"packages\":[";
+    for (std::size_t i = 0; i < dump.packages.size(); ++i) json += (i ? "," : "") + packageJson(dump.packages[i]);
+    json += "],\"endsWithF7\":" + boolean(dump.endsWithF7);
+    return json + ",\"voices\":" + voicesJson(dump.voices) + "}";
+}
+
+std::string messageJson(const fb01::SysexMessage& message) {
+    std::string json = "{\"offset\":" + std::to_string(message.offset) + ",\"size\":" +
+                       std::to_string(message.bytes.size());
+    if (const auto bank = fb01::parseBankDump(message.bytes); bank.ok())
+        return json + ",\"bank\":" + bankJson(bank.value()) + "}";
+    if (const auto voice = fb01::parseVoiceDump(message.bytes); voice.ok()) {
+        const fb01::VoiceDump& v = voice.value();
+        return json + ",\"voiceDump\":{\"channel\":" + std::to_string(v.systemChannel) +
+               ",\"instrument\":" + std::to_string(v.instrument) + ",\"package\":" + packageJson(v.package) +
+               ",\"endsWithF7\":" + boolean(v.endsWithF7) + ",\"voice\":" + voiceJson(v.voice) + "}}";
+    }
+    return json + ",\"first\":" + firstBytes(message.bytes) + "}";
+}
+
+// The messages a .syx or MIDI file carries; nothing for a MIDI file that
+// cannot be read to its end.
+std::optional<std::vector<fb01::SysexMessage>> messagesInFile(ByteView file) {
+    switch (fb01::fileKind(file)) {
+    case fb01::FileKind::sysex:
+        return fb01::rawSysexMessages(file);
+    case fb01::FileKind::midiFile:
+        if (auto messages = fb01::midiFileSysexMessages(file); messages.ok()) return std::move(messages.value());
+        return std::nullopt;
+    default:
+        return std::vector<fb01::SysexMessage>{};
+    }
+}
+
+std::string patchJson(ByteView file) {
+    const auto patch = patch::parsePatch(file);
+    if (!patch.ok())
+        return patch.fault() == Fault::notAPatch ? "{\"fault\":\"notAPatch\"}" : "{\"fault\":\"patchTooShort\"}";
+    std::string json = "{\"typeByte\":" + std::to_string(patch.value().typeByte) +
+                       ",\"headerSize\":" + std::to_string(patch.value().headerSize) + ",\"banks\":[";
+    for (std::size_t k = 0; k < patch.value().banks.size(); ++k)
+        json += (k ? "," : "") + voicesJson(patch.value().banks[k]);
+    return json + "]}";
+}
+
+}  // namespace
+
+std::vector<FoundBank> banksInFile(ByteView file) {
+    std::vector<FoundBank> found;
+    if (const auto messages = messagesInFile(file))
+        for (const fb01::SysexMessage& message : *messages)
+            if (auto bank = fb01::parseBankDump(message.bytes); bank.ok())
+                found.push_back({message.offset, std::move(bank.value())});
+    return found;
+}
+
+std::string fileFactsJson(ByteView file) {
+    const fb01::FileKind kind = fb01::fileKind(file);
+    std::string json = "{\"kind\":\"" + std::string(kindName(kind)) + "\",\"size\":" +
+                       std::to_string(file.size) + ",\"first\":" + firstBytes(file);
+    if (kind == fb01::FileKind::patch) return json + ",\"patch\":" + patchJson(file) + "}";
+    const auto messages = messagesInFile(file);
+    if (!messages) return json + ",\"badMidiFile\":true}";
+    json += ",\"messages\":[";
+    for (std::size_t i = 0; i < messages->size(); ++i) json += (i ? "," : "") + messageJson((*messages)[i]);
+    return json + "]}";
+}
+
+}  // namespace talvex::web
