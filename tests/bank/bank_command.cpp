@@ -1,5 +1,7 @@
 #include "bank_command.h"
 
+#include "support/console_text.h"
+
 namespace {
 
 fixture::RunResult runVia(const std::string& program, const std::vector<std::string>& args,
@@ -26,11 +28,5 @@ fixture::RunResult runTalvex(const std::vector<std::string>& args, const fixture
 }
 
 std::string consoleText(const std::string& text) {
-    if (!bankCommand().windows) return text;
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n') converted += '\r';
-        converted += c;
-    }
-    return converted;
+    return bankCommand().windows ? fixture::withCrLf(text) : text;
 }

@@ -1,23 +1,5 @@
 #include "bank_test.h"
 
-#include <sstream>
-
-std::string shown(const std::string& text) {
-    std::ostringstream out;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            out << "\\n\n";
-        } else if (c == '\r') {
-            out << "\\r";
-        } else if (c < 0x20 || c >= 0x7F) {
-            out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
-        } else {
-            out << c;
-        }
-    }
-    return "\"" + out.str() + "\"";
-}
-
 namespace {
 
 testing::AssertionResult endedWith(const fixture::RunResult& run, int exitCode, const std::string& out) {

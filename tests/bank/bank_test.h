@@ -10,6 +10,7 @@
 
 #include "bank_command.h"
 #include "support/bank_fixture.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 inline const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
@@ -24,8 +25,7 @@ testing::AssertionResult ranAs(const fixture::RunResult& run, int exitCode, cons
 testing::AssertionResult ranWithReason(const fixture::RunResult& run, int exitCode, const std::string& out,
                                        const std::string& errStart);
 
-// `text` with control characters shown, for failure messages.
-std::string shown(const std::string& text);
+using fixture::shown;
 
 class BankTest : public testing::Test {
 protected:

@@ -1,24 +1,10 @@
 #include "cli_fixture.h"
 
-#include <sstream>
+#include "support/console_text.h"
 
 namespace {
 
-std::string shown(const std::string& text) {
-    std::ostringstream out;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            out << "\\n";
-        } else if (c == '\r') {
-            out << "\\r";
-        } else if (c < 0x20 || c >= 0x7F) {
-            out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
-        } else {
-            out << c;
-        }
-    }
-    return "\"" + out.str() + "\"";
-}
+using fixture::shown;
 
 testing::AssertionResult endedNormally(const fixture::RunResult& run, int exitCode) {
     if (run.timedOut) return testing::AssertionFailure() << "timed out; printed " << shown(run.out);

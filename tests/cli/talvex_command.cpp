@@ -1,5 +1,7 @@
 #include "talvex_command.h"
 
+#include "support/console_text.h"
+
 TalvexCommand& talvexCommand() {
     static TalvexCommand command;
     return command;
@@ -14,11 +16,5 @@ fixture::RunResult runTalvex(const std::vector<std::string>& args,
 }
 
 std::string consoleText(const std::string& text) {
-    if (!talvexCommand().windows) return text;
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n') converted += '\r';
-        converted += c;
-    }
-    return converted;
+    return talvexCommand().windows ? fixture::withCrLf(text) : text;
 }
