@@ -12,6 +12,7 @@
 #include "cli/stages.h"
 #include "fb01/bank_dump.h"
 #include "file_facts.h"
+#include "patch/file_contents.h"
 #include "patch/patch.h"
 
 namespace {
@@ -37,6 +38,24 @@ talvex::cli::DumpFile dumpFile(const std::uint8_t* file, std::size_t size, bool 
 
 bool refused(const std::string& name, const std::uint8_t* file, std::size_t size, std::uint8_t bank) {
     return talvex::cli::checkBankDump(name, dumpFile(file, size), bank).has_value();
+}
+
+// A bank that the file holds (`pick` counts the bank dumps of a file of
+// messages from 0, a patch's banks by their place) as a standard dump of
+// `bank`, exactly as talvex-bank relabel and extract write it. Returns 0,
+// and leaves no result, where there is no such bank, or the file is not a
+// patch when `ofPatch` asks for one (or is one when it does not).
+int writeHeldBank(const std::uint8_t* file, std::size_t size, int pick, int bank, bool ofPatch) {
+    result.clear();
+    const auto contents = talvex::readFileContents(ByteView(file, size));
+    if (!contents.ok() || contents.value().patch.has_value() != ofPatch || pick < 0 || bank < 0 ||
+        bank > talvex::fb01::kLastBank)
+        return 0;
+    const auto banks = talvex::heldBanks(contents.value());
+    const auto at = static_cast<std::size_t>(pick);
+    if (at >= banks.size()) return 0;
+    setResult(talvex::relabelledDump(banks[at], static_cast<std::uint8_t>(bank), std::nullopt));
+    return 1;
 }
 
 }  // namespace
@@ -74,30 +93,16 @@ EMSCRIPTEN_KEEPALIVE int talvex_make_patch(const std::uint8_t* file1, std::size_
     return 1;
 }
 
-// The `pick`-th bank dump of the file (0 first, see banksInFile) as a
-// standard dump of `bank` on system channel 0, its name data kept. Returns
-// 0, and leaves no result, where there is no such bank.
+// The `pick`-th bank dump of a file of messages (0 first) as a standard dump
+// of `bank` on system channel 0, its name data kept.
 EMSCRIPTEN_KEEPALIVE int talvex_relabel(const std::uint8_t* file, std::size_t size, int pick, int bank) {
-    result.clear();
-    const auto banks = talvex::web::banksInFile(ByteView(file, size));
-    if (pick < 0 || static_cast<std::size_t>(pick) >= banks.size() || bank < 0 || bank > talvex::fb01::kLastBank)
-        return 0;
-    const talvex::fb01::BankDump& dump = banks[static_cast<std::size_t>(pick)].dump;
-    setResult(talvex::fb01::encodeBankDump(dump.voices, static_cast<std::uint8_t>(bank), dump.nameData));
-    return 1;
+    return writeHeldBank(file, size, pick, bank, false);
 }
 
 // Bank `place` of a patch as the game loads it, as a standard dump of bank
-// `place` named after it. Returns 0, and leaves no result, where the patch
-// is refused or has no such bank.
+// `place` named after it.
 EMSCRIPTEN_KEEPALIVE int talvex_extract(const std::uint8_t* file, std::size_t size, int place) {
-    result.clear();
-    const auto patch = talvex::patch::parsePatch(ByteView(file, size));
-    if (!patch.ok() || place < 0 || static_cast<std::size_t>(place) >= patch.value().banks.size()) return 0;
-    const auto at = static_cast<std::size_t>(place);
-    setResult(talvex::fb01::encodeBankDump(patch.value().banks[at], static_cast<std::uint8_t>(place),
-                                           talvex::patch::extractedBankName(at)));
-    return 1;
+    return writeHeldBank(file, size, place, place, true);
 }
 
 }  // extern "C"

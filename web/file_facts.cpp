@@ -1,11 +1,9 @@
 #include "file_facts.h"
 
 #include <cstdint>
-#include <optional>
 
-#include "fb01/sysex_file.h"
 #include "fb01/voice.h"
-#include "fb01/voice_dump.h"
+#include "patch/file_contents.h"
 #include "patch/patch.h"
 
 namespace talvex::web {
@@ -86,32 +84,18 @@ std::string bankJson(const fb01::BankDump& dump) {
     return json + ",\"voices\":" + voicesJson(dump.voices) + "}";
 }
 
-std::string messageJson(const fb01::SysexMessage& message) {
+std::string messageJson(const HeldMessage& held) {
+    const fb01::SysexMessage& message = held.message;
     std::string json = "{\"offset\":" + std::to_string(message.offset) + ",\"size\":" +
                        std::to_string(message.bytes.size());
-    if (const auto bank = fb01::parseBankDump(message.bytes); bank.ok())
-        return json + ",\"bank\":" + bankJson(bank.value()) + "}";
-    if (const auto voice = fb01::parseVoiceDump(message.bytes); voice.ok()) {
-        const fb01::VoiceDump& v = voice.value();
+    if (held.bank) return json + ",\"bank\":" + bankJson(*held.bank) + "}";
+    if (held.voice) {
+        const fb01::VoiceDump& v = *held.voice;
         return json + ",\"voiceDump\":{\"channel\":" + std::to_string(v.systemChannel) +
                ",\"instrument\":" + std::to_string(v.instrument) + ",\"package\":" + packageJson(v.package) +
                ",\"endsWithF7\":" + boolean(v.endsWithF7) + ",\"voice\":" + voiceJson(v.voice) + "}}";
     }
     return json + ",\"first\":" + firstBytes(message.bytes) + "}";
-}
-
-// The messages a .syx or MIDI file carries; nothing for a MIDI file that
-// cannot be read to its end.
-std::optional<std::vector<fb01::SysexMessage>> messagesInFile(ByteView file) {
-    switch (fb01::fileKind(file)) {
-    case fb01::FileKind::sysex:
-        return fb01::rawSysexMessages(file);
-    case fb01::FileKind::midiFile:
-        if (auto messages = fb01::midiFileSysexMessages(file); messages.ok()) return std::move(messages.value());
-        return std::nullopt;
-    default:
-        return std::vector<fb01::SysexMessage>{};
-    }
 }
 
 std::string patchJson(ByteView file) {
@@ -127,24 +111,17 @@ std::string patchJson(ByteView file) {
 
 }  // namespace
 
-std::vector<FoundBank> banksInFile(ByteView file) {
-    std::vector<FoundBank> found;
-    if (const auto messages = messagesInFile(file))
-        for (const fb01::SysexMessage& message : *messages)
-            if (auto bank = fb01::parseBankDump(message.bytes); bank.ok())
-                found.push_back({message.offset, std::move(bank.value())});
-    return found;
-}
-
 std::string fileFactsJson(ByteView file) {
     const fb01::FileKind kind = fb01::fileKind(file);
     std::string json = "{\"kind\":\"" + std::string(kindName(kind)) + "\",\"size\":" +
                        std::to_string(file.size) + ",\"first\":" + firstBytes(file);
     if (kind == fb01::FileKind::patch) return json + ",\"patch\":" + patchJson(file) + "}";
-    const auto messages = messagesInFile(file);
-    if (!messages) return json + ",\"badMidiFile\":true}";
+    const Result<FileContents> contents = readFileContents(file);
+    if (!contents.ok() && contents.fault() == Fault::badMidiFile) return json + ",\"badMidiFile\":true}";
     json += ",\"messages\":[";
-    for (std::size_t i = 0; i < messages->size(); ++i) json += (i ? "," : "") + messageJson((*messages)[i]);
+    if (contents.ok())
+        for (std::size_t i = 0; i < contents.value().messages.size(); ++i)
+            json += (i ? "," : "") + messageJson(contents.value().messages[i]);
     return json + "]}";
 }
 
