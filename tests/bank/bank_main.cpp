@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (command.program.empty() && !GTEST_FLAG_GET(list_tests)) {
+    if (command.program.empty() && !testing::GTEST_FLAG(list_tests)) {
         std::cerr << "usage: " << argv[0] << " --talvex-bank=PATH [--talvex=PATH] [--via=COMMAND] [--windows]\n";
         return 2;
     }
