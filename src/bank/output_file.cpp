@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <random>
 
@@ -23,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
+// The longest answer read: any word a person types, and a bound on what an
+// endless input can cost.
+constexpr int kLongestAnswer = 4096;
 
 // The system calls for the temporary file, under their names on each system.
 #ifdef _WIN32
@@ -126,7 +130,7 @@ Refusal clearOutput(const std::string& path, bool force, Output& output) {
     if (force) return std::nullopt;
     print(path + ": " + kQuestion);
     std::string answer;
-    std::cin >> answer;
+    std::cin >> std::setw(kLongestAnswer + 1) >> answer;
     if (answer != "Y" && answer != "y") return "exists; not replaced";
     return std::nullopt;
 }
