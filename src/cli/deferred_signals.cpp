@@ -1,27 +1,25 @@
 #include "cli/deferred_signals.h"
 
 #include <csignal>
-#include <iterator>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 namespace talvex::cli {
+
+#ifdef _WIN32
 namespace {
 
-constexpr int kSignals[] = {
-    SIGINT, SIGTERM,
-#ifdef SIGHUP
-    SIGHUP,
-#endif
-#ifdef SIGPIPE
-    SIGPIPE,  // a console that went away: the write fails and the run goes on
-#endif
-};
+// Windows has no signal mask: a handler notes the signal instead.
+constexpr int kSignals[] = {SIGINT, SIGTERM};
 
 volatile std::sig_atomic_t noted = 0;
-void (*previous[std::size(kSignals)])(int);
+void (*previous[2])(int);
 
 extern "C" void note(int signal) {
     if (noted == 0) noted = signal;
-    std::signal(signal, note);  // where handlers reset on delivery
+    std::signal(signal, note);  // handlers reset on delivery
 }
 
 }  // namespace
@@ -30,15 +28,41 @@ void DeferredSignals::begin() {
     if (active_) return;
     active_ = true;
     noted = 0;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) previous[i] = std::signal(kSignals[i], note);
+    for (int i = 0; i < 2; ++i) previous[i] = std::signal(kSignals[i], note);
 }
 
 void DeferredSignals::end() {
     if (!active_) return;
     active_ = false;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        std::signal(kSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
+    for (int i = 0; i < 2; ++i) std::signal(kSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
     if (noted != 0) std::raise(noted);
 }
+#else
+namespace {
+
+sigset_t held;
+sigset_t before;
+
+}  // namespace
+
+// Blocked, a signal waits: unblocking delivers it. A write to a console that
+// went away fails with EPIPE meanwhile, and the run goes on.
+void DeferredSignals::begin() {
+    if (active_) return;
+    active_ = true;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    sigaddset(&held, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &held, &before);
+}
+
+void DeferredSignals::end() {
+    if (!active_) return;
+    active_ = false;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+#endif
 
 }  // namespace talvex::cli

@@ -47,7 +47,8 @@ DumpFile readDumpFile(const std::string& path) {
     in.clear();
 
     if (type == std::filesystem::file_type::regular) {
-        const auto end = static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg());
+        // The end's offset, from one seek: the size without reading the rest.
+        const auto end = static_cast<std::streamoff>(in.rdbuf()->pubseekoff(0, std::ios::end, std::ios::in));
         const auto fileSize = static_cast<std::uint64_t>(end);
         // Fewer bytes than the file holds, and fewer than were asked for: a read failed.
         dump.readFailed = dump.readFailed || end < 0 || (dump.size < kKept && fileSize > dump.size);

@@ -38,7 +38,7 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     // or device sees one open, and nothing can come between the two.
     errno = 0;
     // Stands where the wipe notice would, below the answer.
-    if (!out.open(patfile)) return "\nError: cannot wipe " + patfile + ": " + lastErrorText() + "\n";
+    if (!out.open(patfile, false)) return "\nError: cannot wipe " + patfile + ": " + lastErrorText() + "\n";
     print("\nFile " + patfile + " successfully wiped.\n\n");
     return std::nullopt;
 }
@@ -46,7 +46,7 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
 Refusal writePatchFile(const std::string& patfile, PatchFile& out, const fb01::Bank& bank1,
                        const fb01::Bank& bank2) {
     errno = 0;
-    if (!out.isOpen() && !out.open(patfile))
+    if (!out.isOpen() && !out.open(patfile, true))
         return "Error: cannot create " + patfile + ": " + lastErrorText() + "\n";
 
     const patch::PatchBytes bytes = patch::buildPatch(bank1, bank2);

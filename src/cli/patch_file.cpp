@@ -80,22 +80,31 @@ PatchFile::~PatchFile() {
     if (isOpen()) closeFile(fd_);
 }
 
-bool PatchFile::open(const std::string& path) {
+bool PatchFile::open(const std::string& path, bool isNew) {
     path_ = path;
-    fd_ = openFile(path, false);
-    if (fd_ < 0 && errno == ENOENT) {
+    bool created = false;
+    if (isNew) {
         // Creating the file is the first change: from here on it is held.
         signals_.begin();
         fd_ = openFile(path, true);
+        created = fd_ >= 0;
+        if (!created && errno != EEXIST) return false;
     }
-    if (fd_ < 0) return false;
+    if (!created) {
+        signals_.end();
+        fd_ = openFile(path, false);
+        if (fd_ < 0) return false;
+    }
     // Another run writing the same file goes first; until the lock is held
-    // nothing has changed, so the wait can still be interrupted.
+    // nothing has changed, so the wait can still be interrupted. A file this
+    // run created is a plain file, though another run may have written it
+    // while this one waited.
     bool ok = lockFile(fd_);
     if (ok) {
         signals_.begin();  // the wipe
         FileStatus status;
-        ok = statusOf(fd_, status) == 0 && (!isPlainFile(status) || emptyFile(fd_) == 0);
+        ok = created ? emptyFile(fd_) == 0
+                     : statusOf(fd_, status) == 0 && (!isPlainFile(status) || emptyFile(fd_) == 0);
     }
     if (!ok) {
         const int error = errno;

@@ -21,10 +21,12 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
 
-    // Opens `path` for writing, creating it if needed, waits for the lock
-    // and empties it (a device or FIFO has nothing to empty). False, with
-    // errno set, if any step fails; the file is then closed.
-    bool open(const std::string& path);
+    // Opens `path` for writing, waits for the lock and empties it (a device
+    // or FIFO has nothing to empty). `isNew`: the file is expected not to
+    // exist yet, and is created; either way a file that is, or is not, there
+    // after all is taken as it is. False, with errno set, if any step fails;
+    // the file is then closed.
+    bool open(const std::string& path, bool isNew);
 
     // Writes all of `bytes` and closes the file. False, with errno set, if
     // a write or the close fails; the file stays open for discard().
