@@ -15,6 +15,21 @@ namespace {
 // on what an endless input can cost.
 constexpr int kLongestAnswer = 4096;
 
+// How the line about a failed write ends: what is left of the file.
+const char* leftoverText(PatchFile::Leftover left) {
+    switch (left) {
+        case PatchFile::Leftover::nothing:
+            break;
+        case PatchFile::Leftover::empty:
+            return "; the file is left empty";
+        case PatchFile::Leftover::emptyUnderOtherNames:
+            return "; the file is left empty under its other names";
+        case PatchFile::Leftover::unknown:
+            return "; what is left of the file could not be emptied";
+    }
+    return "";
+}
+
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
@@ -54,8 +69,7 @@ Refusal writePatchFile(const std::string& patfile, PatchFile& out, const fb01::B
     // A partial patch would still load in the game, with a bank cut short or
     // missing, so nothing of it may stay.
     const std::string reason = lastErrorText();
-    const bool gone = out.discard();
-    return "Error: cannot write " + patfile + ": " + reason + (gone ? "" : "; the file is left empty") + "\n";
+    return "Error: cannot write " + patfile + ": " + reason + leftoverText(out.discard()) + "\n";
 }
 
 }  // namespace talvex::cli

@@ -18,18 +18,26 @@
 namespace talvex::cli {
 namespace {
 
+enum class OpenMode { createNew, existing, either };
+
 #ifdef _WIN32
 using FileStatus = struct _stat64;
 
-int openFile(const std::string& path, bool create) {
-    const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_EXCL : 0);
-    return _wopen(filePath(path).c_str(), flags, _S_IREAD | _S_IWRITE);
+int openFile(const std::string& path, OpenMode mode) {
+    const int create = mode == OpenMode::createNew ? _O_CREAT | _O_EXCL : mode == OpenMode::either ? _O_CREAT : 0;
+    return _wopen(filePath(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT | create, _S_IREAD | _S_IWRITE);
 }
 
 bool lockFile(int fd) {
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(file) != FILE_TYPE_DISK) return true;  // NUL, a console: nothing to share
     OVERLAPPED whole{};
-    return LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD,
-                      MAXDWORD, &whole) != 0;
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return true;
+    // A file system without locks: write as an unlocked file.
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) return true;
+    errno = EACCES;
+    return false;
 }
 
 int statusOf(int fd, FileStatus& status) { return _fstat64(fd, &status); }
@@ -39,15 +47,20 @@ long writeSome(int fd, const std::uint8_t* bytes, std::size_t size) {
     return _write(fd, bytes, static_cast<unsigned>(size));
 }
 int closeFile(int fd) { return _close(fd); }
+bool removeFile(const std::string& path) { return _wunlink(filePath(path).c_str()) == 0; }
 
-// Windows keeps no symbolic link behind a name opened this way, and every
-// name of the file is its own entry.
-bool removeName(const std::string& path, const FileStatus&) { return _wunlink(filePath(path).c_str()) == 0; }
+// Removes `path` only where it is the file itself, not a symbolic link or
+// junction to it (a reparse point); each hard link is its own entry.
+bool removeName(const std::string& path, const FileStatus&) {
+    const DWORD attributes = GetFileAttributesW(filePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && removeFile(path);
+}
 #else
 using FileStatus = struct stat;
 
-int openFile(const std::string& path, bool create) {
-    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0666);
+int openFile(const std::string& path, OpenMode mode) {
+    const int create = mode == OpenMode::createNew ? O_CREAT | O_EXCL : mode == OpenMode::either ? O_CREAT : 0;
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | create, 0666);
 }
 
 bool lockFile(int fd) {
@@ -64,13 +77,14 @@ bool isPlainFile(const FileStatus& status) { return S_ISREG(status.st_mode); }
 int emptyFile(int fd) { return ftruncate(fd, 0); }
 long writeSome(int fd, const std::uint8_t* bytes, std::size_t size) { return ::write(fd, bytes, size); }
 int closeFile(int fd) { return ::close(fd); }
+bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 // Removes `path` only where it is the written file itself under that name,
 // not a symbolic link to it.
 bool removeName(const std::string& path, const FileStatus& written) {
     struct stat named;
     return lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) && named.st_dev == written.st_dev &&
-           named.st_ino == written.st_ino && unlink(path.c_str()) == 0;
+           named.st_ino == written.st_ino && removeFile(path);
 }
 #endif
 
@@ -86,30 +100,31 @@ bool PatchFile::open(const std::string& path, bool isNew) {
     if (isNew) {
         // Creating the file is the first change: from here on it is held.
         signals_.begin();
-        fd_ = openFile(path, true);
+        fd_ = openFile(path, OpenMode::createNew);
         created = fd_ >= 0;
         if (!created && errno != EEXIST) return false;
     }
+    // A name that is there after all (a link to a file still to be made,
+    // say) is opened as it is.
     if (!created) {
-        signals_.end();
-        fd_ = openFile(path, false);
+        fd_ = openFile(path, isNew ? OpenMode::either : OpenMode::existing);
         if (fd_ < 0) return false;
     }
     // Another run writing the same file goes first; until the lock is held
-    // nothing has changed, so the wait can still be interrupted. A file this
-    // run created is a plain file, though another run may have written it
-    // while this one waited.
+    // nothing has changed, so the wait can still be interrupted. Even a file
+    // this run created may have been written by another run meanwhile; and
+    // on Windows a device such as NUL "creates" as a new file.
     bool ok = lockFile(fd_);
     if (ok) {
         signals_.begin();  // the wipe
         FileStatus status;
-        ok = created ? emptyFile(fd_) == 0
-                     : statusOf(fd_, status) == 0 && (!isPlainFile(status) || emptyFile(fd_) == 0);
+        ok = statusOf(fd_, status) == 0 && (!isPlainFile(status) || emptyFile(fd_) == 0);
     }
     if (!ok) {
         const int error = errno;
         closeFile(fd_);
         fd_ = -1;
+        if (created) removeFile(path);  // an empty patch file is no better than a partial one
         errno = error;
     }
     return ok;
@@ -131,7 +146,7 @@ bool PatchFile::writeAndClose(ByteView bytes) {
     if (closeFile(fd) != 0) {
         // Nothing is known of what reached the file: open it again to discard it.
         const int error = errno;
-        fd_ = openFile(path_, false);
+        fd_ = openFile(path_, OpenMode::existing);
         errno = error;
         return false;
     }
@@ -139,17 +154,29 @@ bool PatchFile::writeAndClose(ByteView bytes) {
     return true;
 }
 
-bool PatchFile::discard() {
-    bool gone = true;
+PatchFile::Leftover PatchFile::discard() {
+    Leftover left = Leftover::unknown;
     FileStatus status;
-    if (isOpen() && statusOf(fd_, status) == 0 && isPlainFile(status)) {
-        emptyFile(fd_);
-        gone = removeName(path_, status) && status.st_nlink <= 1;
+    if (isOpen() && statusOf(fd_, status) == 0) {
+        if (!isPlainFile(status)) {
+            left = Leftover::nothing;  // a device or FIFO keeps nothing
+        } else {
+            const bool emptied = emptyFile(fd_) == 0;
+            closeFile(fd_);  // Windows removes no file that is open
+            fd_ = -1;
+            if (!removeName(path_, status)) {
+                left = emptied ? Leftover::empty : Leftover::unknown;
+            } else if (status.st_nlink > 1) {
+                left = emptied ? Leftover::emptyUnderOtherNames : Leftover::unknown;
+            } else {
+                left = Leftover::nothing;
+            }
+        }
     }
     if (isOpen()) closeFile(fd_);
     fd_ = -1;
     signals_.end();
-    return gone;
+    return left;
 }
 
 }  // namespace talvex::cli

@@ -32,10 +32,17 @@ public:
     // a write or the close fails; the file stays open for discard().
     bool writeAndClose(ByteView bytes);
 
-    // After a failed write: empties what was written, removes the file where
-    // it is a plain file of its own name, and closes it. True if the file is
-    // gone or never held anything (a device); false if it is left, empty.
-    bool discard();
+    // What a failed write left behind, once discard() is done with it.
+    enum class Leftover {
+        nothing,               // removed, or a device or FIFO that keeps nothing
+        empty,                 // could not be removed (a link to it, a directory that cannot change)
+        emptyUnderOtherNames,  // patfile's name removed; its other hard links remain, empty
+        unknown,               // it could not be emptied, or nothing is known of it
+    };
+
+    // After a failed write: empties what was written, closes the file and
+    // removes it where it is a plain file under patfile's own name.
+    Leftover discard();
 
 private:
     int fd_ = -1;

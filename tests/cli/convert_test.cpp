@@ -7,6 +7,7 @@
 namespace {
 
 using fixture::Bytes;
+namespace fs = std::filesystem;
 
 TEST_F(CliTest, ConvertsTwoBanksIntoThePatch) {
     const fixture::RunResult result = run({"bank0.syx", "bank1.syx", "out.002"});
@@ -62,6 +63,23 @@ TEST_F(CliTest, ConvertsWhateverItDoesNotRead) {
         EXPECT_TRUE(ranAs(run({"changed.syx", "bank1.syx", "out.002"}), 0, kBanner + "\n" + kSuccess));
         EXPECT_EQ(fixture::readFile(dir.path("out.002")), patch);
     }
+}
+
+// Names that are no plain file of their own: the patch goes where they lead.
+TEST_F(CliTest, WritesThroughALinkToAFileStillToBeMadeAndToADevice) {
+    if (talvexCommand().windows) {
+        // NUL is no file on disk: nothing to ask about, lock or empty.
+        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "NUL"}), 0, kBanner + "\n" + kSuccess));
+        return;
+    }
+    fs::create_symlink("made.002", dir.path("link.002"));
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "link.002"}), 0, kBanner + "\n" + kSuccess));
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
+    EXPECT_EQ(fixture::readFile(dir.path("made.002")), patch);
+
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "/dev/null"}, "y\n"), 0,
+                      kBanner + "\n" + kQuestion + "\nFile /dev/null successfully wiped.\n\n" + kSuccess));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 struct Refusal {

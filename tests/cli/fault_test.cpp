@@ -75,32 +75,37 @@ TEST_F(CliTest, EmptiesWhatAFailedWriteLeft) {
 
     const fixture::RunResult viaHardLink = run({"bank0.syx", "bank1.syx", "hard.002"}, options);
     EXPECT_TRUE(ranWithReason(viaHardLink, kBanner + "\n" + kQuestion + "\nFile hard.002 successfully wiped.\n\n",
-                              kWriteError + "hard.002: ", leftEmpty));
+                              kWriteError + "hard.002: ", "; the file is left empty under its other names"));
     EXPECT_FALSE(fs::exists(dir.path("hard.002")));
     EXPECT_EQ(fixture::readFile(dir.path("keep/other.bin")), Bytes{});
 }
 
 // The same on a disk that is really full: a tmpfs of one page, where the
-// test may mount one.
+// test may mount one (a Windows build writes to it through its emulator).
 TEST_F(CliTest, EmptiesWhatAWriteToAFullDiskLeft) {
-    SKIP_ON_WINDOWS("mounting a file system");
     fs::create_directory(dir.path("full"));
     const std::vector<std::string> mount = {"mount", "-t", "tmpfs", "-o", "size=4096", "talvex-full", dir.path("full")};
     if (geteuid() != 0 || fixture::runProcess(mount).exitCode != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-    dir.write("full/target.bin", Bytes(100, 0x5A));
-    fs::create_symlink("full/target.bin", dir.path("link.002"));
-
-    const fixture::RunResult viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, "y\n");
+    const bool symlinks = !talvexCommand().windows;
     const fixture::RunResult plain = run({"bank0.syx", "bank1.syx", "full/out.002"}, "y\n");
-    const Bytes target = fixture::readFile(dir.path("full/target.bin"));
     const bool plainLeft = fs::exists(dir.path("full/out.002"));
+    fixture::RunResult viaSymlink;
+    Bytes target;
+    if (symlinks) {
+        dir.write("full/target.bin", Bytes(100, 0x5A));
+        fs::create_symlink("full/target.bin", dir.path("link.002"));
+        viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, "y\n");
+        target = fixture::readFile(dir.path("full/target.bin"));
+    }
     fixture::runProcess({"umount", dir.path("full")});
 
-    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
-                              kWriteError + "link.002: ", "; the file is left empty"));
-    EXPECT_EQ(target, Bytes{});
     EXPECT_TRUE(ranWithReason(plain, kBanner + "\n", kWriteError + "full/out.002: "));
     EXPECT_FALSE(plainLeft);
+    if (symlinks) {
+        EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
+                                  kWriteError + "link.002: ", "; the file is left empty"));
+        EXPECT_EQ(target, Bytes{});
+    }
 }
 
 bool straceInjects() {
