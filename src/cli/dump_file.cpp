@@ -1,5 +1,6 @@
 #include "cli/dump_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,7 @@ void countRest(std::ifstream& in, DumpFile& dump) {
 DumpFile readDumpFile(const std::string& path) {
     DumpFile dump;
     std::ifstream in;
-    // Unbuffered: the one read below goes straight into `start`.
+    // Unbuffered: the read below goes straight into `start`.
     in.rdbuf()->pubsetbuf(nullptr, 0);
     in.open(filePath(path), std::ios::binary);
     // A directory holds no bytes: to talvex it is a file without a header,
@@ -36,22 +37,22 @@ DumpFile readDumpFile(const std::string& path) {
         return dump;
     }
     dump.opened = true;
-    const auto type = std::filesystem::status(filePath(path), error).type();
-    if (type == std::filesystem::file_type::directory) return dump;
+    // One look at the file system tells a regular file and its size, a
+    // directory, or a stream whose size only reading can tell.
+    const std::uintmax_t fileSize = std::filesystem::file_size(filePath(path), error);
+    if (error == std::errc::is_a_directory) return dump;
+    const bool regular = !error;
 
-    dump.start.resize(kKept);
-    in.read(reinterpret_cast<char*>(dump.start.data()), kKept);
+    // A regular file is asked for exactly what is kept of it: one read.
+    const std::size_t wanted = regular ? static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kKept)) : kKept;
+    dump.start.resize(wanted);
+    in.read(reinterpret_cast<char*>(dump.start.data()), static_cast<std::streamsize>(wanted));
     dump.start.resize(static_cast<std::size_t>(in.gcount()));
     dump.size = dump.start.size();
-    dump.readFailed = in.bad();  // a read the system failed, not the end of the file
+    // A read the system failed, or fewer bytes than the file holds.
+    dump.readFailed = in.bad() || (regular && dump.size < wanted);
     in.clear();
-
-    if (type == std::filesystem::file_type::regular) {
-        // The end's offset, from one seek: the size without reading the rest.
-        const auto end = static_cast<std::streamoff>(in.rdbuf()->pubseekoff(0, std::ios::end, std::ios::in));
-        const auto fileSize = static_cast<std::uint64_t>(end);
-        // Fewer bytes than the file holds, and fewer than were asked for: a read failed.
-        dump.readFailed = dump.readFailed || end < 0 || (dump.size < kKept && fileSize > dump.size);
+    if (regular) {
         dump.size = fileSize;
     } else if (dump.size == kKept) {
         countRest(in, dump);

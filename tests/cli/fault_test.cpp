@@ -113,30 +113,24 @@ bool straceInjects() {
                .exitCode == 0;
 }
 
-// Each dump is read once, into memory: read 1 of a dump brings all of its
-// bytes, read 2 finds its end. A failure of either refuses the dump.
+// Each dump is read once, into memory, in one read of its whole size.
 TEST_F(CliTest, ReportsAReadErrorInADump) {
     SKIP_ON_WINDOWS("strace");
     if (!straceInjects()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
-    struct Case {
-        std::string dump;
-        int read;  // the failing read of that dump
-    };
-    const Case cases[] = {{"bank0.syx", 1}, {"bank1.syx", 1}, {"bank0.syx", 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dump + " read " + std::to_string(c.read));
+    for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
+        SCOPED_TRACE(dump);
         std::filesystem::remove(dir.path("out.002"));
         // strace counts only the reads of the one dump named by -P. A sanitizer's
         // leak check cannot run under ptrace, hence ASAN_OPTIONS.
         const std::vector<std::string> argv = {
-            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path(c.dump),
-            "-e", "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(c.read),
+            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path(dump),
+            "-e", "trace=read", "-e", "inject=read:error=EIO:when=1",
             talvexCommand().program, "bank0.syx", "bank1.syx", "out.002"};
         fixture::RunOptions options;
         options.workDir = dir.root().string();
 
         EXPECT_TRUE(ranAs(fixture::runProcess(argv, options), 1,
-                          kBanner + "\nError: cannot read the voice data of " + c.dump + "\n"));
+                          kBanner + "\nError: cannot read the voice data of " + dump + "\n"));
         EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}}));
     }
 }
