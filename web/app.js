@@ -5,6 +5,10 @@
 
 (() => {
   const VOICES_PER_BANK = 48;
+  // A file larger than this is no file of FB-01 dumps (as talvex-bank holds
+  // too): only its start is read, enough for talvex's verdict on it.
+  const LARGEST_FILE = 4 * 1024 * 1024;
+  const DUMP_AND_ONE_MORE = 6363 + 1;
   const SLOTS = [1, 2];  // bankfile1 takes the dump of bank 0, bankfile2 that of bank 1
   const $ = (id) => document.getElementById(id);
 
@@ -18,6 +22,7 @@
     withBytes(arrays, body) {
       const pointers = arrays.map((bytes) => {
         const p = this.m._malloc(Math.max(1, bytes.length));
+        if (!p) throw new Error('out of memory');
         this.m.HEAPU8.set(bytes, p);
         return p;
       });
@@ -42,12 +47,13 @@
       });
     }
 
-    // talvex's refusal of `bytes` (null: not readable) named `name` as the dump of `bank`, or null.
-    refusal(name, bytes, bank) {
+    // talvex's refusal of a file named `name` as the dump of `bank`, or
+    // null: `bytes` are its first bytes (null: not readable), `size` its size.
+    refusal(name, bytes, size, bank) {
       const data = bytes || new Uint8Array(0);
       const encodedName = new TextEncoder().encode(name + '\0');
       return this.withBytes([encodedName, data], ([n, p]) =>
-        this.m._talvex_check(n, p, data.length, bank, bytes ? 1 : 0) ? this.text() : null);
+        this.m._talvex_check(n, p, data.length, size, bank, bytes ? 1 : 0) ? this.text() : null);
     }
 
     patch(dump1, dump2) {
@@ -94,8 +100,18 @@
     link.hidden = true;
   }
 
+  // The file's bytes, or only its start where it is too large; null if the
+  // browser cannot read it.
   function readFile(file) {
-    return file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
+    const part = file.size > LARGEST_FILE ? file.slice(0, DUMP_AND_ONE_MORE) : file;
+    return part.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
+  }
+
+  // What the core finds in a file read whole; for one too large, its size.
+  function describe(file, bytes) {
+    if (!bytes) return null;
+    if (file.size > LARGEST_FILE) return { kind: 'tooLarge', size: file.size };
+    return core.describe(bytes);
   }
 
   // --- what a file holds --------------------------------------------------
@@ -174,6 +190,7 @@
       case 'midiFile': return `a Standard MIDI File of ${size}`;
       case 'patch': return `a patch file of ${size}`;
       case 'sysex': return `${size} of System Exclusive data`;
+      case 'tooLarge': return `${size}, larger than 4 MiB: too large for a file of FB-01 dumps`;
       default: return facts.size ? `${size} starting ${facts.first}: no System Exclusive message` : 'an empty file';
     }
   }
@@ -297,11 +314,11 @@
   async function chooseBank(s, file) {
     const bytes = await readFile(file);
     const bank = slotBank(s);
-    const refusal = core.refusal(file.name, bytes, bank);
+    const refusal = core.refusal(file.name, bytes, file.size, bank);
     slots[s] = {
       name: file.name,
       bytes,
-      facts: bytes ? core.describe(bytes) : null,
+      facts: describe(file, bytes),
       refusal,
       state: refusal ? 'refused' : 'accepted',
       ready: refusal ? null : bytes,  // the dump that goes into the patch
@@ -344,6 +361,7 @@
     if (!facts) return `${name} could not be read.`;
     if (facts.kind === 'sysex' || facts.kind === 'midiFile')
       return `${name} holds System Exclusive messages, not a patch: choose it above as a bank.`;
+    if (facts.kind === 'tooLarge') return `${name} is ${kindText(facts)}, and no patch.`;
     if (facts.kind !== 'patch' || facts.patch.fault === 'notAPatch')
       return `${name} is not a patch: a patch starts with byte 09 or 89 (this file: ${facts.first || 'empty'}).`;
     if (facts.patch.fault === 'patchTooShort')
@@ -353,7 +371,7 @@
 
   async function choosePatch(file) {
     const bytes = await readFile(file);
-    const facts = bytes ? core.describe(bytes) : null;
+    const facts = describe(file, bytes);
     const box = $('facts-patch');
     const links = [$('download-bank0'), $('download-bank1')];
     links.forEach(withdrawDownload);

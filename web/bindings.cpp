@@ -26,18 +26,20 @@ template <class Container>
 void setResult(const Container& bytes) { result.assign(bytes.begin(), bytes.end()); }
 
 // A chosen file as talvex reads it: opened, its first bytes kept (as many as
-// talvex keeps: a dump and one more), its size.
-talvex::cli::DumpFile dumpFile(const std::uint8_t* file, std::size_t size, bool opened = true) {
+// talvex keeps: a dump and one more), its size. `data` holds the file, or
+// at least its start where the file is larger.
+talvex::cli::DumpFile dumpFile(const std::uint8_t* data, std::size_t dataSize, double fileSize,
+                               bool opened = true) {
     talvex::cli::DumpFile dump;
     dump.opened = opened;
-    const ByteView start = ByteView(file, size).sub(0, talvex::fb01::kStandardDumpSize + 1);
+    const ByteView start = ByteView(data, dataSize).sub(0, talvex::fb01::kStandardDumpSize + 1);
     dump.start.assign(start.begin(), start.end());
-    dump.size = size;
+    dump.size = static_cast<std::uint64_t>(fileSize);
     return dump;
 }
 
 bool refused(const std::string& name, const std::uint8_t* file, std::size_t size, std::uint8_t bank) {
-    return talvex::cli::checkBankDump(name, dumpFile(file, size), bank).has_value();
+    return talvex::cli::checkBankDump(name, dumpFile(file, size, static_cast<double>(size)), bank).has_value();
 }
 
 // A bank that the file holds (`pick` counts the bank dumps of a file of
@@ -71,11 +73,13 @@ EMSCRIPTEN_KEEPALIVE void talvex_describe(const std::uint8_t* file, std::size_t 
 }
 
 // talvex's refusal of the file `name` as the dump of `bank`, word for word;
-// empty text where talvex takes it. `opened` is 0 for a file the browser
-// could not read. Returns whether it is refused.
-EMSCRIPTEN_KEEPALIVE int talvex_check(const char* name, const std::uint8_t* file, std::size_t size, int bank,
-                                      int opened) {
-    const auto refusal = talvex::cli::checkBankDump(name, dumpFile(file, size, opened != 0),
+// empty text where talvex takes it. `data` holds the file or its start,
+// `fileSize` is its size (a double: JavaScript's numbers reach past 4 GiB).
+// `opened` is 0 for a file the browser could not read. Returns whether it
+// is refused.
+EMSCRIPTEN_KEEPALIVE int talvex_check(const char* name, const std::uint8_t* data, std::size_t dataSize,
+                                      double fileSize, int bank, int opened) {
+    const auto refusal = talvex::cli::checkBankDump(name, dumpFile(data, dataSize, fileSize, opened != 0),
                                                     static_cast<std::uint8_t>(bank));
     setResult(refusal.value_or(std::string()));
     return refusal.has_value();

@@ -149,6 +149,8 @@ for (const origin of ORIGINS) {
         words: 'long1.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\nActual size: 6364\n' },
       { label: 'a dump cut short', slot: 2, file: 'short1.syx', offered: false,
         words: 'short1.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\nActual size: 6000\n' },
+      { label: 'a file too large to read whole', slot: 2, file: 'huge1.syx', offered: false,
+        words: 'huge1.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\nActual size: 5242880\n' },
       { label: 'a single voice', slot: 1, file: 'voice.syx', offered: false },
       { label: 'a text file', slot: 1, file: 'notes.txt', offered: false },
       { label: 'an empty file', slot: 2, file: 'empty.syx', offered: false },

@@ -30,6 +30,8 @@ export class Fixtures {
       'bank1.mid': midiFile([this.bank1]),
       'short1.syx': this.bank1.subarray(0, 6000),
       'long1.syx': joined(this.bank1, [0x00]),
+      // Past what the page reads whole: only its start and its size count.
+      'huge1.syx': (() => { const big = new Uint8Array(5 * 1024 * 1024); big.set(this.bank1); return big; })(),
       'voice.syx': voiceDump(voice1Bytes),
       'notes.txt': new TextEncoder().encode('not a dump\n'),
       'empty.syx': new Uint8Array(0),
