@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "fb01/printable.h"
 #include "fb01/voice.h"
 #include "patch/file_contents.h"
 #include "patch/patch.h"
@@ -10,24 +11,8 @@ namespace talvex::web {
 namespace {
 
 constexpr std::size_t kFirstBytesShown = 8;
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-std::string hexByte(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]}; }
-
-// Name bytes as text a listing can show: printable ASCII as it is, a
-// backslash doubled, anything else as \xHH.
-std::string escapedName(const std::string& bytes) {
-    std::string shown;
-    for (const char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte == '\\') shown += "\\\\";
-        else if (byte >= 0x20 && byte < 0x7F) shown += c;
-        else shown += "\\x" + hexByte(byte);
-    }
-    return shown;
-}
-
-// A JSON string of ASCII text (escapedName leaves nothing else).
+// A JSON string of ASCII text (escaped leaves nothing else).
 std::string quoted(const std::string& text) {
     std::string json = "\"";
     for (const char c : text) {
@@ -49,15 +34,11 @@ const char* kindName(fb01::FileKind kind) {
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-std::string firstBytes(ByteView file) {
-    std::string hex;
-    for (const std::uint8_t byte : file.sub(0, kFirstBytesShown)) hex += (hex.empty() ? "" : " ") + hexByte(byte);
-    return quoted(hex);
-}
+std::string firstBytes(ByteView file) { return quoted(fb01::hexBytes(file.sub(0, kFirstBytesShown))); }
 
 std::string voiceJson(const fb01::Voice& voice) {
     const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
-    return "{\"name\":" + quoted(escapedName(s.name)) + ",\"algorithm\":" + std::to_string(s.algorithm) +
+    return "{\"name\":" + quoted(fb01::escaped(s.name)) + ",\"algorithm\":" + std::to_string(s.algorithm) +
            ",\"feedback\":" + std::to_string(s.feedback) + ",\"transpose\":" + std::to_string(s.transpose) + "}";
 }
 
@@ -77,7 +58,7 @@ std::string bankJson(const fb01::BankDump& dump) {
     json += dump.form == fb01::DumpForm::standard ? "\"standard\"" : "\"older\"";
     json += ",\"channel\":" + std::to_string(dump.systemChannel);
     json += ",\"bank\":" + (dump.bank ? std::to_string(*dump.bank) : "null");
-    json += ",\"name\":" + quoted(escapedName(fb01::bankName(dump.nameData)));
+    json += ",\"name\":" + quoted(fb01::escaped(fb01::bankName(dump.nameData)));
     json += ",\"packages\":[";
     for (std::size_t i = 0; i < dump.packages.size(); ++i) json += (i ? "," : "") + packageJson(dump.packages[i]);
     json += "],\"endsWithF7\":" + boolean(dump.endsWithF7);

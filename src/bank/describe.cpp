@@ -1,15 +1,7 @@
 #include "bank/describe.h"
 
-#include <cstdio>
-
 namespace talvex::bank {
 namespace {
-
-std::string hexByte(std::uint8_t byte) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
 
 bool printable(std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -26,28 +18,6 @@ std::string besidePath(const std::string& path, const std::string& suffix) {
 }
 
 }  // namespace
-
-std::string escaped(const std::string& bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (c == '\\' || c == '"') {
-            text += '\\';
-            text += c;
-        } else if (printable(byte)) {
-            text += c;
-        } else {
-            text += "\\x" + hexByte(byte);
-        }
-    }
-    return text;
-}
-
-std::string hexBytes(ByteView bytes) {
-    std::string hex;
-    for (const std::uint8_t byte : bytes) hex += (hex.empty() ? "" : " ") + hexByte(byte);
-    return hex;
-}
 
 std::string firstBytes(ByteView bytes) {
     constexpr std::size_t kShown = 8;

@@ -9,17 +9,14 @@
 
 #include "bank/input_file.h"
 #include "fb01/bank_dump.h"
+#include "fb01/printable.h"
 #include "fb01/voice.h"
 #include "patch/file_contents.h"
 
 namespace talvex::bank {
 
-// Bytes as text: printable ASCII as it is, a backslash or double quote
-// after a backslash, anything else as \xHH.
-std::string escaped(const std::string& bytes);
-
-// Bytes in hex, a space between them: "89 00".
-std::string hexBytes(ByteView bytes);
+using fb01::escaped;
+using fb01::hexBytes;
 
 // Up to the first 8 bytes in hex, "..." after them if there are more, and
 // their printable ASCII in quotes: 4D 54 68 64 ... ("MThd....").
