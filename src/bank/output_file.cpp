@@ -12,8 +12,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <iomanip>
-#include <iostream>
 #include <random>
 
 #include "bank/console.h"
@@ -23,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kQuestion = "Output file already exists. Do you want to overwrite it? (Y/N): ";
-// The longest answer read: any word a person types, and a bound on what an
-// endless input can cost.
-constexpr int kLongestAnswer = 4096;
 
 // The system calls for the temporary file, under their names on each system.
 #ifdef _WIN32
@@ -128,10 +122,8 @@ Refusal clearOutput(const std::string& path, bool force, Output& output) {
         output.target = target.string();
     }
     if (force) return std::nullopt;
-    print(path + ": " + kQuestion);
-    std::string answer;
-    std::cin >> std::setw(kLongestAnswer + 1) >> answer;
-    if (answer != "Y" && answer != "y") return "exists; not replaced";
+    print(path + ": " + cli::kOverwriteQuestion);
+    if (!cli::answeredYes()) return "exists; not replaced";
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 
 #ifdef _WIN32
@@ -15,6 +16,13 @@ void print(const std::string& text) {
     if (printedOnConsole(text)) return;
 #endif
     std::cout << text << std::flush;
+}
+
+bool answeredYes() {
+    constexpr int kLongestAnswer = 4096;
+    std::string answer;
+    std::cin >> std::setw(kLongestAnswer + 1) >> answer;
+    return answer == "Y" || answer == "y";
 }
 
 std::string lastErrorText() {

@@ -1,5 +1,5 @@
-// talvex's console: every message goes to standard output, a whole line at
-// a time, flushed at once.
+// The console of the command-line tools: results on standard output, each
+// piece flushed at once, and the one question they ask.
 #pragma once
 
 #include <string>
@@ -12,5 +12,13 @@ void print(const std::string& text);
 // The system's description of the last failure (errno), for messages about
 // files that could not be read, emptied or written.
 std::string lastErrorText();
+
+// Asked before an existing file is replaced.
+inline constexpr char kOverwriteQuestion[] = "Output file already exists. Do you want to overwrite it? (Y/N): ";
+
+// Reads the answer to it: one word from standard input (white space before
+// it skipped), of which at most 4096 characters are read, so that an endless
+// input costs no more. True only for exactly "Y" or "y".
+bool answeredYes();
 
 }  // namespace talvex::cli

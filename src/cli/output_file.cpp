@@ -1,7 +1,5 @@
 #include <cerrno>
 #include <filesystem>
-#include <iomanip>
-#include <iostream>
 
 #include "cli/console.h"
 #include "cli/file_identity.h"
@@ -10,10 +8,6 @@
 
 namespace talvex::cli {
 namespace {
-
-// The longest answer read: enough for any word a person types, and a bound
-// on what an endless input can cost.
-constexpr int kLongestAnswer = 4096;
 
 // How the line about a failed write ends: what is left of the file.
 const char* leftoverText(PatchFile::Leftover left) {
@@ -44,10 +38,8 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     if (!std::filesystem::exists(status)) return std::nullopt;
     if (std::filesystem::is_directory(status)) return "Error: " + patfile + " is a directory, not a patch file.\n";
 
-    print("Output file already exists. Do you want to overwrite it? (Y/N): ");
-    std::string answer;
-    std::cin >> std::setw(kLongestAnswer + 1) >> answer;
-    if (answer != "Y" && answer != "y") return "Aborting operation...\n";
+    print(kOverwriteQuestion);
+    if (!answeredYes()) return "Aborting operation...\n";
 
     // The wipe is the open that the patch is then written through: a FIFO
     // or device sees one open, and nothing can come between the two.
