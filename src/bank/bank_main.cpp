@@ -8,6 +8,7 @@
 
 #include "bank/commands.h"
 #include "bank/show.h"
+#include "cli/entry_point.h"
 #include "fb01/bank_dump.h"
 
 namespace {
@@ -29,7 +30,7 @@ CLI::App* command(CLI::App& app, const std::string& name, const std::string& wha
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int toolMain(int argc, char* argv[]) {
     using namespace talvex::bank;
 
     CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, relabel dumps,\n"

@@ -6,6 +6,7 @@
 
 #include "bank/console.h"
 #include "bank/describe.h"
+#include "cli/file_name.h"
 #include "patch/patch.h"
 
 namespace talvex::bank {
@@ -16,16 +17,16 @@ const std::string kTooLarge = "larger than 4 MiB: not a file of FB-01 dumps";
 std::optional<std::string> readBounded(const std::string& path, Bytes& bytes) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(cli::filePath(path), error);
     if (fs::is_directory(status)) return "is a directory";
     // A regular file's size is known before a byte is read; a stream is
     // read up to the bound and one byte more.
     if (fs::is_regular_file(status)) {
-        const std::uintmax_t size = fs::file_size(path, error);
+        const std::uintmax_t size = fs::file_size(cli::filePath(path), error);
         if (!error && size > kLargestInput) return kTooLarge + " (" + std::to_string(size) + " bytes)";
     }
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(cli::filePath(path), std::ios::binary);
     if (!in.is_open()) return "cannot open: " + lastErrorText();
     char buffer[65536];
     while (bytes.size() <= kLargestInput) {

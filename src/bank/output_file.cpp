@@ -8,13 +8,16 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "bank/console.h"
+#include "cli/file_identity.h"
+#include "cli/file_name.h"
 
 namespace talvex::bank {
 namespace {
@@ -22,28 +25,33 @@ namespace {
 namespace fs = std::filesystem;
 
 
-// The system calls for the temporary file, under their names on each system.
+// The system calls for the temporary file, under their names on each
+// system. The signal handler removes it by a name kept ready beforehand.
 #ifdef _WIN32
-int openNew(const char* path) { return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE); }
+using PathChar = wchar_t;
+int openNew(const std::string& path) {
+    return _wopen(cli::filePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
 int writeSome(int fd, const std::uint8_t* bytes, std::size_t count) {
     return _write(fd, bytes, static_cast<unsigned>(count));
 }
 int flushToDisk(int fd) { return _commit(fd); }
 int closeFile(int fd) { return _close(fd); }
-int removeFile(const char* path) { return _unlink(path); }
+int removeFile(const PathChar* path) { return _wunlink(path); }
 #else
-int openNew(const char* path) { return open(path, O_WRONLY | O_CREAT | O_EXCL, 0666); }
+using PathChar = char;
+int openNew(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); }
 int writeSome(int fd, const std::uint8_t* bytes, std::size_t count) {
     return static_cast<int>(write(fd, bytes, count));
 }
 int flushToDisk(int fd) { return fsync(fd); }
 int closeFile(int fd) { return close(fd); }
-int removeFile(const char* path) { return unlink(path); }
+int removeFile(const PathChar* path) { return unlink(path); }
 #endif
 
 // The temporary file of the write in progress, for the signal handler to
 // remove: an interrupted run leaves no stray file behind.
-char pendingPath[4096];
+PathChar pendingPath[4096];
 volatile std::sig_atomic_t pending = 0;
 
 extern "C" void removePendingAndDie(int signal) {
@@ -62,22 +70,27 @@ void guardAgainstSignals() {
 }
 
 // A name beside `target` that no file has: ".NAME.XXXXXX.tmp", opened.
-int createTemporary(const fs::path& target, std::string& name) {
+int createTemporary(const std::string& target, std::string& name) {
+    const fs::path targetPath = cli::filePath(target);
     std::random_device seed;
     std::mt19937 random(seed());
     const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix;
         for (int i = 0; i < 6; ++i) suffix += letters[random() % letters.size()];
-        name = (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
-        if (name.size() >= sizeof pendingPath) {
+        const fs::path path = targetPath.parent_path() /
+                              cli::filePath("." + targetPath.filename().u8string() + "." + suffix + ".tmp");
+        name = path.u8string();
+        const auto& native = path.native();
+        if (native.size() >= std::size(pendingPath)) {
             errno = ENAMETOOLONG;
             return -1;
         }
         // Named for the signal handler only once it is ours.
-        std::strcpy(pendingPath, name.c_str());
+        std::copy(native.begin(), native.end(), pendingPath);
+        pendingPath[native.size()] = 0;
         errno = 0;
-        const int fd = openNew(name.c_str());
+        const int fd = openNew(name);
         if (fd >= 0) pending = 1;
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -100,10 +113,9 @@ bool writeAll(int fd, const Bytes& bytes) {
 
 Refusal refuseSameFile(const std::string& out, const std::vector<std::string>& inputs) {
     // By identity where both exist; by spelling where one does not yet.
-    const auto spelled = [](const std::string& path) { return fs::absolute(path).lexically_normal(); };
+    const auto spelled = [](const std::string& path) { return fs::absolute(cli::filePath(path)).lexically_normal(); };
     for (const std::string& input : inputs) {
-        std::error_code error;
-        if (fs::equivalent(out, input, error) || spelled(out) == spelled(input)) return "is the same file as " + input + "; give the output another name";
+        if (cli::sameFile(out, input) || spelled(out) == spelled(input)) return "is the same file as " + input + "; give the output another name";
     }
     return std::nullopt;
 }
@@ -112,14 +124,15 @@ Refusal clearOutput(const std::string& path, bool force, Output& output) {
     output.path = path;
     output.target = path;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::path named = cli::filePath(path);
+    const fs::file_status status = fs::status(named, error);
     if (!fs::exists(status)) return std::nullopt;
     if (fs::is_directory(status)) return "is a directory";
     if (!fs::is_regular_file(status)) return "is not a regular file; not replaced";
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        const fs::path target = fs::canonical(path, error);
+    if (fs::is_symlink(fs::symlink_status(named, error))) {
+        const fs::path target = fs::canonical(named, error);
         if (error) return "cannot follow the link: " + error.message();
-        output.target = target.string();
+        output.target = target.u8string();
     }
     if (force) return std::nullopt;
     print(path + ": " + cli::kOverwriteQuestion);
@@ -138,16 +151,17 @@ Refusal writeOutput(const Output& output, const Bytes& bytes) {
     std::error_code error;
     if (written && closed) {
         // A file replaced keeps its permissions.
-        const fs::file_status old = fs::status(output.target, error);
-        if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
-        fs::rename(temporary, output.target, error);
+        const fs::path target = cli::filePath(output.target);
+        const fs::file_status old = fs::status(target, error);
+        if (fs::exists(old)) fs::permissions(cli::filePath(temporary), old.permissions(), error);
+        fs::rename(cli::filePath(temporary), target, error);
         if (!error) {
             pending = 0;
             return std::nullopt;
         }
     }
     const std::string reason = !written ? writeError : !closed ? lastErrorText() : error.message();
-    removeFile(temporary.c_str());
+    removeFile(pendingPath);
     pending = 0;
     return "cannot write: " + reason;
 }

@@ -29,8 +29,8 @@ int wmain(int argc, wchar_t* argv[]) {
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
-    return talvexMain(argc, pointers.data());
+    return toolMain(argc, pointers.data());
 }
 #else
-int main(int argc, char* argv[]) { return talvexMain(argc, argv); }
+int main(int argc, char* argv[]) { return toolMain(argc, argv); }
 #endif

@@ -1,5 +1,5 @@
-// talvex's own main. The system's entry point (entry_point.cpp) calls it
-// with the arguments as UTF-8 text on every system.
+// A tool's own main. The system's entry point (entry_point.cpp, linked into
+// each tool) calls it with the arguments as UTF-8 text on every system.
 #pragma once
 
-int talvexMain(int argc, char* argv[]);
+int toolMain(int argc, char* argv[]);

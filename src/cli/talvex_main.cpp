@@ -14,7 +14,7 @@ constexpr const char* kCredit = "  by the TALVEX project, 2026";
 
 }  // namespace
 
-int talvexMain(int argc, char* argv[]) {
+int toolMain(int argc, char* argv[]) {
     using namespace talvex::cli;
 
     print(std::string("\nTALVEX  v") + TALVEX_VERSION + kCredit + "\n");

@@ -66,11 +66,9 @@ TEST_F(OutputTest, NeverWritesOverTheInput) {
     fs::create_directory(dir.path("sub"));
     std::vector<std::pair<std::string, std::string>> cases = {{"in.syx", "in.syx"}, {"./in.syx", "in.syx"},
                                                               {"sub/../in.syx", "in.syx"}};
-    if (!bankCommand().windows) {
-        fs::create_symlink("in.syx", dir.path("link.syx"));
-        fs::create_hard_link(dir.path("in.syx"), dir.path("hard.syx"));
-        cases.insert(cases.end(), {{"link.syx", "in.syx"}, {"hard.syx", "in.syx"}});
-    }
+    fs::create_symlink("in.syx", dir.path("link.syx"));
+    fs::create_hard_link(dir.path("in.syx"), dir.path("hard.syx"));
+    cases.insert(cases.end(), {{"link.syx", "in.syx"}, {"hard.syx", "in.syx"}});
     const Files before = files();
     for (const auto& [path, input] : cases) {
         SCOPED_TRACE(path);

@@ -2,30 +2,17 @@
 // extension. On a POSIX system a name is its bytes; a Windows build must
 // carry the same names (UTF-8 here) through its wide arguments, its wide
 // file calls and its messages, and tell files apart by identity.
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
 #include <filesystem>
 
 #include "cli_fixture.h"
+#include "support/utf8_locale.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-// Wine hands a program the names it is given in the encoding of the locale
-// it runs in: in any other than UTF-8 these names would arrive mangled
-// before talvex sees them.
-bool namesReachTheProgram() {
-    if (!talvexCommand().windows) return true;
-    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return utf8;
-}
+bool namesReachTheProgram() { return !talvexCommand().windows || fixture::utf8Locale(); }
 
 #define SKIP_UNLESS_NAMES_REACH_THE_PROGRAM()                                                      \
     if (!namesReachTheProgram())                                                                   \
