@@ -1,6 +1,7 @@
 // The guard of every file talvex-bank writes: never over an input, an
 // existing file only after the question or --force, and nothing but the old
 // file or the whole new one at its path, whatever goes wrong.
+#include <csignal>
 #include <filesystem>
 
 #include "bank_test.h"
@@ -122,6 +123,29 @@ TEST_F(OutputTest, AFailedWriteLeavesTheOldFileOrNothing) {
         EXPECT_TRUE(ranWithReason(run(forced, options), 1, "", "talvex-bank: out.syx: cannot write: "));
         EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));
         fs::remove(dir.path("out.syx"));
+    }
+}
+
+// A run ended by a signal before the rename leaves the old file, and no
+// temporary file beside it.
+TEST_F(OutputTest, AnInterruptedWriteLeavesTheOldFile) {
+    SKIP_ON_WINDOWS("strace");
+    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        dir.write("out.syx", kOld);
+        // The signal arrives as the finished temporary file is flushed to disk.
+        std::vector<std::string> argv = {"strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                         "-e", "trace=fsync", "-e",
+                                         "inject=fsync:signal=" + std::to_string(signal) + ":when=1",
+                                         bankCommand().program, "relabel", "--force", "--bank", "1", "in.syx", "out.syx"};
+        fixture::RunOptions options;
+        options.workDir = dir.root().string();
+
+        const fixture::RunResult result = fixture::runProcess(argv, options);
+
+        EXPECT_EQ(result.signal, signal);
+        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));  // a temporary file would show here
     }
 }
 

@@ -108,15 +108,10 @@ TEST_F(CliTest, EmptiesWhatAWriteToAFullDiskLeft) {
     }
 }
 
-bool straceInjects() {
-    return fixture::runProcess({"strace", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EPERM", "true"})
-               .exitCode == 0;
-}
-
 // Each dump is read once, into memory, in one read of its whole size.
 TEST_F(CliTest, ReportsAReadErrorInADump) {
     SKIP_ON_WINDOWS("strace");
-    if (!straceInjects()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
     for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
         SCOPED_TRACE(dump);
         std::filesystem::remove(dir.path("out.002"));

@@ -31,11 +31,6 @@ fixture::RunResult runShell(const fs::path& dir, const std::string& script) {
     return fixture::runProcess(argv, options);
 }
 
-bool straceInjects() {
-    return fixture::runProcess({"strace", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EPERM", "true"})
-               .exitCode == 0;
-}
-
 class InterruptionTest : public CliTest {
 protected:
     void SetUp() override { SKIP_ON_WINDOWS("POSIX signals, pipes and locks"); }
@@ -44,7 +39,7 @@ protected:
 // Each signal, sent as the file is emptied and as the patch is written: the
 // patch is completed first, then the signal takes effect.
 TEST_F(InterruptionTest, FinishesThePatchBeforeASignalEndsTheRun) {
-    if (!straceInjects()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         for (const std::string call : {"ftruncate", "write"}) {
             SCOPED_TRACE(std::string(strsignal(signal)) + " at " + call);
