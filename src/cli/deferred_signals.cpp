@@ -11,11 +11,13 @@ namespace talvex::cli {
 #ifdef _WIN32
 namespace {
 
-// Windows has no signal mask: a handler notes the signal instead.
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// Windows has no signal mask: a handler notes the signal instead (Ctrl+C,
+// Ctrl+Break, a terminate request).
+constexpr int kSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 volatile std::sig_atomic_t noted = 0;
-void (*previous[2])(int);
+void (*previous[kSignalCount])(int);
 
 extern "C" void note(int signal) {
     if (noted == 0) noted = signal;
@@ -28,13 +30,13 @@ void DeferredSignals::begin() {
     if (active_) return;
     active_ = true;
     noted = 0;
-    for (int i = 0; i < 2; ++i) previous[i] = std::signal(kSignals[i], note);
+    for (int i = 0; i < kSignalCount; ++i) previous[i] = std::signal(kSignals[i], note);
 }
 
 void DeferredSignals::end() {
     if (!active_) return;
     active_ = false;
-    for (int i = 0; i < 2; ++i) std::signal(kSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
+    for (int i = 0; i < kSignalCount; ++i) std::signal(kSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
     if (noted != 0) std::raise(noted);
 }
 #else
