@@ -233,6 +233,8 @@
     const slot = slots[s];
     const factsBox = $(`facts-${s}`);
     const choice = $(`choice-${s}`);
+    const relabelled = $(`relabelled-${s}`);
+    if (relabelled) withdrawDownload(relabelled);  // its object URL goes with it
     factsBox.replaceChildren();
     choice.replaceChildren();
     $(`slot-${s}`).dataset.state = slot ? slot.state : 'empty';
