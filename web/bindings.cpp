@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/dump_file.h"
-#include "cli/stages.h"
+#include "convert/check_bank_dump.h"
+#include "convert/make_patch.h"
 #include "fb01/bank_dump.h"
 #include "file_facts.h"
-#include "patch/file_contents.h"
+#include "facts/file_contents.h"
 #include "patch/patch.h"
 
 namespace {
@@ -25,21 +25,18 @@ Bytes result;
 template <class Container>
 void setResult(const Container& bytes) { result.assign(bytes.begin(), bytes.end()); }
 
-// A chosen file as talvex reads it: opened, its first bytes kept (as many as
-// talvex keeps: a dump and one more), its size. `data` holds the file, or
-// at least its start where the file is larger.
-talvex::cli::DumpFile dumpFile(const std::uint8_t* data, std::size_t dataSize, double fileSize,
-                               bool opened = true) {
-    talvex::cli::DumpFile dump;
+// A chosen file as talvex reads it: `data` holds the file, or at least its
+// start where the file is larger; `fileSize` is its size.
+talvex::convert::DumpRead dumpFile(const std::uint8_t* data, std::size_t dataSize, double fileSize,
+                                   bool opened = true) {
+    talvex::convert::DumpRead dump = talvex::convert::dumpRead(ByteView(data, dataSize),
+                                                               static_cast<std::uint64_t>(fileSize));
     dump.opened = opened;
-    const ByteView start = ByteView(data, dataSize).sub(0, talvex::fb01::kStandardDumpSize + 1);
-    dump.start.assign(start.begin(), start.end());
-    dump.size = static_cast<std::uint64_t>(fileSize);
     return dump;
 }
 
 bool refused(const std::string& name, const std::uint8_t* file, std::size_t size, std::uint8_t bank) {
-    return talvex::cli::checkBankDump(name, dumpFile(file, size, static_cast<double>(size)), bank).has_value();
+    return talvex::convert::checkBankDump(name, dumpFile(file, size, static_cast<double>(size)), bank).has_value();
 }
 
 // A bank that the file holds (`pick` counts the bank dumps of a file of
@@ -49,14 +46,14 @@ bool refused(const std::string& name, const std::uint8_t* file, std::size_t size
 // patch when `ofPatch` asks for one (or is one when it does not).
 int writeHeldBank(const std::uint8_t* file, std::size_t size, int pick, int bank, bool ofPatch) {
     result.clear();
-    const auto contents = talvex::readFileContents(ByteView(file, size));
+    const auto contents = talvex::facts::readFileContents(ByteView(file, size));
     if (!contents.ok() || contents.value().patch.has_value() != ofPatch || pick < 0 || bank < 0 ||
         bank > talvex::fb01::kLastBank)
         return 0;
-    const auto banks = talvex::heldBanks(contents.value());
+    const auto banks = talvex::facts::heldBanks(contents.value());
     const auto at = static_cast<std::size_t>(pick);
     if (at >= banks.size()) return 0;
-    setResult(talvex::relabelledDump(banks[at], static_cast<std::uint8_t>(bank), std::nullopt));
+    setResult(talvex::facts::relabelledDump(banks[at], static_cast<std::uint8_t>(bank), std::nullopt));
     return 1;
 }
 
@@ -79,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE void talvex_describe(const std::uint8_t* file, std::size_t 
 // is refused.
 EMSCRIPTEN_KEEPALIVE int talvex_check(const char* name, const std::uint8_t* data, std::size_t dataSize,
                                       double fileSize, int bank, int opened) {
-    const auto refusal = talvex::cli::checkBankDump(name, dumpFile(data, dataSize, fileSize, opened != 0),
+    const auto refusal = talvex::convert::checkBankDump(name, dumpFile(data, dataSize, fileSize, opened != 0),
                                                     static_cast<std::uint8_t>(bank));
     setResult(refusal.value_or(std::string()));
     return refusal.has_value();
@@ -91,9 +88,8 @@ EMSCRIPTEN_KEEPALIVE int talvex_make_patch(const std::uint8_t* file1, std::size_
                                            std::size_t size2) {
     result.clear();
     if (refused("bankfile1", file1, size1, 0) || refused("bankfile2", file2, size2, 1)) return 0;
-    const auto bank1 = talvex::fb01::packNibbles(talvex::fb01::voiceNibbles(ByteView(file1, size1)));
-    const auto bank2 = talvex::fb01::packNibbles(talvex::fb01::voiceNibbles(ByteView(file2, size2)));
-    setResult(talvex::patch::buildPatch(bank1, bank2));
+    setResult(talvex::convert::makePatch(dumpFile(file1, size1, static_cast<double>(size1)),
+                                         dumpFile(file2, size2, static_cast<double>(size2))));
     return 1;
 }
 

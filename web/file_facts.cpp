@@ -4,10 +4,12 @@
 
 #include "fb01/printable.h"
 #include "fb01/voice.h"
-#include "patch/file_contents.h"
+#include "facts/file_contents.h"
 #include "patch/patch.h"
 
 namespace talvex::web {
+
+using namespace talvex::facts;
 namespace {
 
 constexpr std::size_t kFirstBytesShown = 8;

@@ -8,7 +8,7 @@
 
 #include "bank/commands.h"
 #include "bank/show.h"
-#include "cli/entry_point.h"
+#include "host/entry_point.h"
 #include "fb01/bank_dump.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "cli/console.h"
+#include "host/console.h"
 
 namespace talvex::bank {
 
-using cli::print;
-using cli::lastErrorText;
+using host::print;
+using host::lastErrorText;
 
 // "talvex-bank: FILE: REASON" on standard error.
 void refuse(const std::string& file, const std::string& reason);

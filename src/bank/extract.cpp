@@ -1,10 +1,12 @@
 #include "bank/commands.h"
 #include "bank/console.h"
-#include "bank/describe.h"
+#include "facts/describe.h"
 #include "bank/input_file.h"
 #include "bank/output_file.h"
 
 namespace talvex::bank {
+
+using namespace talvex::facts;
 
 int runExtract(const ExtractOptions& options) {
     InputFile input;

@@ -16,8 +16,8 @@
 #include <random>
 
 #include "bank/console.h"
-#include "cli/file_identity.h"
-#include "cli/file_name.h"
+#include "host/file_identity.h"
+#include "host/file_name.h"
 
 namespace talvex::bank {
 namespace {
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 #ifdef _WIN32
 using PathChar = wchar_t;
 int openNew(const std::string& path) {
-    return _wopen(cli::filePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return _wopen(host::filePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 int writeSome(int fd, const std::uint8_t* bytes, std::size_t count) {
     return _write(fd, bytes, static_cast<unsigned>(count));
@@ -71,7 +71,7 @@ void guardAgainstSignals() {
 
 // A name beside `target` that no file has: ".NAME.XXXXXX.tmp", opened.
 int createTemporary(const std::string& target, std::string& name) {
-    const fs::path targetPath = cli::filePath(target);
+    const fs::path targetPath = host::filePath(target);
     std::random_device seed;
     std::mt19937 random(seed());
     const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -79,7 +79,7 @@ int createTemporary(const std::string& target, std::string& name) {
         std::string suffix;
         for (int i = 0; i < 6; ++i) suffix += letters[random() % letters.size()];
         const fs::path path = targetPath.parent_path() /
-                              cli::filePath("." + targetPath.filename().u8string() + "." + suffix + ".tmp");
+                              host::filePath("." + targetPath.filename().u8string() + "." + suffix + ".tmp");
         name = path.u8string();
         const auto& native = path.native();
         if (native.size() >= std::size(pendingPath)) {
@@ -113,9 +113,9 @@ bool writeAll(int fd, const Bytes& bytes) {
 
 Refusal refuseSameFile(const std::string& out, const std::vector<std::string>& inputs) {
     // By identity where both exist; by spelling where one does not yet.
-    const auto spelled = [](const std::string& path) { return fs::absolute(cli::filePath(path)).lexically_normal(); };
+    const auto spelled = [](const std::string& path) { return fs::absolute(host::filePath(path)).lexically_normal(); };
     for (const std::string& input : inputs) {
-        if (cli::sameFile(out, input) || spelled(out) == spelled(input)) return "is the same file as " + input + "; give the output another name";
+        if (host::sameFile(out, input) || spelled(out) == spelled(input)) return "is the same file as " + input + "; give the output another name";
     }
     return std::nullopt;
 }
@@ -124,7 +124,7 @@ Refusal clearOutput(const std::string& path, bool force, Output& output) {
     output.path = path;
     output.target = path;
     std::error_code error;
-    const fs::path named = cli::filePath(path);
+    const fs::path named = host::filePath(path);
     const fs::file_status status = fs::status(named, error);
     if (!fs::exists(status)) return std::nullopt;
     if (fs::is_directory(status)) return "is a directory";
@@ -135,8 +135,8 @@ Refusal clearOutput(const std::string& path, bool force, Output& output) {
         output.target = target.u8string();
     }
     if (force) return std::nullopt;
-    print(path + ": " + cli::kOverwriteQuestion);
-    if (!cli::answeredYes()) return "exists; not replaced";
+    print(path + ": " + host::kOverwriteQuestion);
+    if (!host::answeredYes()) return "exists; not replaced";
     return std::nullopt;
 }
 
@@ -151,10 +151,10 @@ Refusal writeOutput(const Output& output, const Bytes& bytes) {
     std::error_code error;
     if (written && closed) {
         // A file replaced keeps its permissions.
-        const fs::path target = cli::filePath(output.target);
+        const fs::path target = host::filePath(output.target);
         const fs::file_status old = fs::status(target, error);
-        if (fs::exists(old)) fs::permissions(cli::filePath(temporary), old.permissions(), error);
-        fs::rename(cli::filePath(temporary), target, error);
+        if (fs::exists(old)) fs::permissions(host::filePath(temporary), old.permissions(), error);
+        fs::rename(host::filePath(temporary), target, error);
         if (!error) {
             pending = 0;
             return std::nullopt;

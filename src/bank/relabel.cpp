@@ -2,11 +2,13 @@
 
 #include "bank/commands.h"
 #include "bank/console.h"
-#include "bank/describe.h"
+#include "facts/describe.h"
 #include "bank/input_file.h"
 #include "bank/output_file.h"
 
 namespace talvex::bank {
+
+using namespace talvex::facts;
 namespace {
 
 // "--pick 1 to 3", "--pick 0 or 1": the picks a file offers.

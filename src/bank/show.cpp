@@ -1,9 +1,11 @@
 #include "bank/show.h"
 
 #include "bank/console.h"
-#include "bank/describe.h"
+#include "facts/describe.h"
 
 namespace talvex::bank {
+
+using namespace talvex::facts;
 namespace {
 
 void warnOfDumps(const InputFile& input) {

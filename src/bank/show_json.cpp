@@ -1,7 +1,9 @@
-#include "bank/describe.h"
+#include "facts/describe.h"
 #include "bank/show.h"
 
 namespace talvex::bank {
+
+using namespace talvex::facts;
 namespace {
 
 using Json = nlohmann::ordered_json;

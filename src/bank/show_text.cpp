@@ -1,9 +1,11 @@
 #include <sstream>
 
-#include "bank/describe.h"
+#include "facts/describe.h"
 #include "bank/show.h"
 
 namespace talvex::bank {
+
+using namespace talvex::facts;
 namespace {
 
 // `text` right-aligned in `width` columns.

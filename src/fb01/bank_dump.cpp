@@ -87,30 +87,4 @@ BankKind bankKind(std::uint8_t bank) {
     return BankKind::invalid;
 }
 
-std::optional<Fault> checkLoadableDump(ByteView start, std::uint64_t size, std::uint8_t bank) {
-    if (!startsWith(start, {kSysexStart, kYamaha, kFb01, 0x00, 0x00, 0x00, bank}))
-        return Fault::notTheExpectedHeader;
-    if (size != kStandardDumpSize) return Fault::notTheExpectedSize;
-    return std::nullopt;
-}
-
-VoiceNibbles voiceNibbles(ByteView dump) {
-    VoiceNibbles nibbles;
-    for (std::size_t k = 0; k < kVoicesPerBank; ++k) {
-        const ByteView data = dump.sub(kFirstVoiceData + k * kVoicePackageSize, kVoiceNibbleCount);
-        std::copy(data.begin(), data.end(), nibbles.begin() + k * kVoiceNibbleCount);
-    }
-    return nibbles;
-}
-
-Bank packNibbles(const VoiceNibbles& nibbles) {
-    Bank bank;
-    for (std::size_t k = 0; k < kVoicesPerBank; ++k)
-        for (std::size_t i = 0; i < kVoiceSize; ++i) {
-            const std::size_t pair = k * kVoiceNibbleCount + 2 * i;
-            bank[k][i] = joinNibbles(nibbles[pair], nibbles[pair + 1]);
-        }
-    return bank;
-}
-
 }  // namespace talvex::fb01

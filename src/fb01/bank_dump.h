@@ -1,5 +1,4 @@
-// The FB-01 voice bank bulk dump as a value (layout in dump_layout.h), and
-// the steps talvex takes with one.
+// The FB-01 voice bank bulk dump as a value (layout in dump_layout.h).
 #pragma once
 
 #include <array>
@@ -55,22 +54,5 @@ BankNameData renamedBank(const BankNameData& nameData, const std::string& name);
 // What header byte 6 of a standard dump stands for.
 enum class BankKind { ram, rom, invalid };
 BankKind bankKind(std::uint8_t bank);
-
-// --- talvex's steps ---
-
-// The transmitted data bytes of a bank's 48 voices, 128 each, voice 1 first.
-using VoiceNibbles = std::array<std::uint8_t, kVoicesPerBank * kVoiceNibbleCount>;
-
-// What talvex asks of the dump of `bank`: the first 7 bytes are F0 43 75 00
-// 00 00 <bank>, then the whole file is exactly 6363 bytes. `start` holds the
-// file's first bytes (all of them, or at least 7); `size` is the file's size.
-std::optional<Fault> checkLoadableDump(ByteView start, std::uint64_t size, std::uint8_t bank);
-
-// The voices' data bytes of a dump that passed checkLoadableDump.
-VoiceNibbles voiceNibbles(ByteView dump);
-
-// Each pair of data bytes joined into one byte, low nibble first; only bits
-// 0-3 of each data byte count.
-Bank packNibbles(const VoiceNibbles& nibbles);
 
 }  // namespace talvex::fb01

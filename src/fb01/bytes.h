@@ -35,9 +35,6 @@ struct ByteView {
 
 // Why bytes are not what they were taken for.
 enum class Fault {
-    // talvex's test of a dump
-    notTheExpectedHeader,  // the first 7 bytes are not F0 43 75 00 00 00 <bank>
-    notTheExpectedSize,    // the header is right, the length is not 6363
     // a System Exclusive message read as an FB-01 bank or voice
     notAnFb01Dump,         // neither header of a bank dump nor of a voice dump
     wrongDumpLength,       // an FB-01 header, but not the length of its form

@@ -12,19 +12,21 @@ std::uint8_t checksumOf(unsigned sum) { return static_cast<std::uint8_t>(-sum & 
 
 }  // namespace
 
+void packNibbles(ByteView nibbles, std::uint8_t* out) {
+    for (std::size_t i = 0; 2 * i + 1 < nibbles.size; ++i) out[i] = joinNibbles(nibbles[2 * i], nibbles[2 * i + 1]);
+}
+
 PackageCheck readPackage(ByteView package, std::uint8_t* out, std::size_t size) {
     const std::size_t count = 2 * size;
     PackageCheck check;
     check.countOk = (static_cast<std::size_t>(package[0]) << 7 | package[1]) == count;
     const ByteView data = package.sub(kCountSize, count);
     unsigned sum = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t low = data[2 * i];
-        const std::uint8_t high = data[2 * i + 1];
-        sum += low + high;
-        if ((low | high) & ~kNibble) check.highBitsSet = true;
-        out[i] = joinNibbles(low, high);
+    for (const std::uint8_t nibble : data) {
+        sum += nibble;
+        if (nibble & ~kNibble) check.highBitsSet = true;
     }
+    packNibbles(data, out);
     check.checksumOk = checksumOf(sum) == package[kCountSize + count];
     return check;
 }

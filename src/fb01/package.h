@@ -19,6 +19,10 @@ constexpr std::uint8_t joinNibbles(std::uint8_t low, std::uint8_t high) {
     return static_cast<std::uint8_t>((high & 0x0F) << 4 | (low & 0x0F));
 }
 
+// Joins each pair of data bytes of `nibbles` into one byte at `out`, low
+// nibble first: nibbles.size / 2 bytes. Every package is decoded here.
+void packNibbles(ByteView nibbles, std::uint8_t* out);
+
 // Decodes the package starting `package` into `size` bytes at `out`: each
 // from two data bytes, low nibble first, the high bits of each masked off.
 // `package` holds at least packageSize(size) bytes.

@@ -132,45 +132,6 @@ TEST(BankName, IsEightCharactersPaddedWithSpacesThenZeros) {
     EXPECT_EQ(fb01::bankName(fb01::bankNameData("TOOLONGNAME")), "TOOLONGN");
 }
 
-TEST(CheckLoadableDump, AsksForTheHeaderFirstThenTheSize) {
-    const Bytes dump = fixture::makeBankDump(1, 0);
-    struct Case {
-        std::string label;
-        Bytes start;
-        std::uint64_t size;
-        std::uint8_t bank;
-        std::optional<Fault> fault;
-    };
-    const Bytes header(dump.begin(), dump.begin() + 7);
-    const std::vector<Case> cases = {
-        {"the dump of bank 1", dump, 6363, 1, std::nullopt},
-        {"only the first bytes at hand", header, 6363, 1, std::nullopt},
-        {"asked as bank 0", dump, 6363, 0, Fault::notTheExpectedHeader},
-        {"one byte more", dump, 6364, 1, Fault::notTheExpectedSize},
-        {"5 GiB", header, 5ull << 30, 1, Fault::notTheExpectedSize},
-        {"one byte short", Bytes(dump.begin(), dump.end() - 1), 6362, 1, Fault::notTheExpectedSize},
-        {"shorter than a header", Bytes(dump.begin(), dump.begin() + 6), 6, 1, Fault::notTheExpectedHeader},
-        {"empty", {}, 0, 1, Fault::notTheExpectedHeader},
-        {"system channel 1", [&] { Bytes d = dump; d[3] = 1; return d; }(), 6363, 1, Fault::notTheExpectedHeader},
-        {"header before size", {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20}, 100, 1, Fault::notTheExpectedHeader},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(fb01::checkLoadableDump(c.start, c.size, c.bank), c.fault);
-    }
-}
-
-TEST(VoiceNibbles, TakesTheDataBytesOfEachPackage) {
-    const Bytes dump = fixture::makeBankDump(0, 7);
-    const fb01::VoiceNibbles nibbles = fb01::voiceNibbles(dump);
-    Bytes expected;
-    for (int voice = 0; voice < 48; ++voice) {
-        const int start = 76 + 131 * voice;
-        expected.insert(expected.end(), dump.begin() + start, dump.begin() + start + 128);
-    }
-    EXPECT_EQ(Bytes(nibbles.begin(), nibbles.end()), expected);
-}
-
 TEST(PackNibbles, JoinsLowThenHighNibble) {
     const std::vector<std::pair<Bytes, std::uint8_t>> cases = {
         {{0x05, 0x0A}, 0xA5}, {{0x1F, 0x13}, 0x3F}, {{0x00, 0x00}, 0x00},
@@ -178,15 +139,13 @@ TEST(PackNibbles, JoinsLowThenHighNibble) {
     };
     for (const auto& [pair, packed] : cases) {
         SCOPED_TRACE(testing::PrintToString(pair));
-        fb01::VoiceNibbles nibbles{};
-        nibbles[0] = pair[0];
-        nibbles[1] = pair[1];
-        nibbles[6142] = pair[0];  // the last byte of voice 48
-        nibbles[6143] = pair[1];
-        const fb01::Bank bank = fb01::packNibbles(nibbles);
-        EXPECT_EQ(bank[0][0], packed);
-        EXPECT_EQ(bank[47][63], packed);
-        EXPECT_EQ(bank[0][1], 0x00);
+        const Bytes nibbles = {pair[0], pair[1], 0x01, 0x02, pair[0], pair[1], 0x0E};  // an odd one left over
+        std::uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        fb01::packNibbles(nibbles, out);
+        EXPECT_EQ(out[0], packed);
+        EXPECT_EQ(out[1], 0x21);
+        EXPECT_EQ(out[2], packed);
+        EXPECT_EQ(out[3], 0xEE);  // a lone data byte makes no byte
     }
 }
 

@@ -3,21 +3,26 @@
 // passes. A failure names the seed and what was done to the dumps.
 #include <gtest/gtest.h>
 
-#include "fb01/bank_dump.h"
-#include "patch/patch.h"
+#include "convert/check_bank_dump.h"
+#include "convert/make_patch.h"
 #include "support/oracle.h"
 
 namespace {
 
-namespace fb01 = talvex::fb01;
+namespace convert = talvex::convert;
 using fixture::Verdict;
-using talvex::Fault;
 
+convert::DumpRead dumpOf(const fixture::File& file) {
+    if (!file) return {};
+    return convert::dumpRead(*file, file->size());
+}
+
+// The verdict by talvex's own words for it.
 Verdict coreVerdict(const fixture::File& file, std::uint8_t bank) {
-    if (!file) return Verdict::missing;
-    const auto fault = fb01::checkLoadableDump(*file, file->size(), bank);
-    if (!fault) return Verdict::passes;
-    return *fault == Fault::notTheExpectedHeader ? Verdict::badHeader : Verdict::badSize;
+    const auto refusal = convert::checkBankDump("x", dumpOf(file), bank);
+    if (!refusal) return Verdict::passes;
+    if (refusal->find("not found") != std::string::npos) return Verdict::missing;
+    return refusal->find("missing expected sysex header") != std::string::npos ? Verdict::badHeader : Verdict::badSize;
 }
 
 TEST(Differential, CoreAgainstTheOracle) {
@@ -40,8 +45,7 @@ TEST(Differential, CoreAgainstTheOracle) {
         }
         if (!passes) continue;
         ++converted;
-        const auto patch = talvex::patch::buildPatch(fb01::packNibbles(fb01::voiceNibbles(*pair.files[0])),
-                                                     fb01::packNibbles(fb01::voiceNibbles(*pair.files[1])));
+        const auto patch = convert::makePatch(dumpOf(pair.files[0]), dumpOf(pair.files[1]));
         if (fixture::Bytes(patch.begin(), patch.end()) != fixture::oraclePatch(*pair.files[0], *pair.files[1])) {
             ++failures;
             ADD_FAILURE() << replay << " patch differs from the oracle's";

@@ -1,7 +1,7 @@
 // What a file holds, as talvex-bank and the web page read it: every message
 // of a SysEx or MIDI file taken for what it is, the banks among them with
 // the number that picks each, and a bank of any source written again.
-#include "patch/file_contents.h"
+#include "facts/file_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using fixture::Bytes;
 using talvex::Fault;
-using talvex::MessageKind;
+using talvex::facts::MessageKind;
 namespace fb01 = talvex::fb01;
 
 fb01::Bank fixtureBank(int seed) {
@@ -39,7 +39,7 @@ TEST(ReadFileContents, TakesEveryMessageOfASysexFileForWhatItIs) {
     Bytes file = fixture::joinMessages({standard, older, voice, other}, {0x00, 0x12});
     file.insert(file.end(), cut.begin(), cut.end());  // the file ends inside this one
 
-    const auto read = talvex::readFileContents(file);
+    const auto read = talvex::facts::readFileContents(file);
 
     ASSERT_TRUE(read.ok());
     const auto& messages = read.value().messages;
@@ -76,7 +76,7 @@ TEST(ReadFileContents, NamesTheLengthOfEachFormCutShort) {
         SCOPED_TRACE(size);
         Bytes shorter(dump.begin(), dump.end() - 2);
         shorter.push_back(0xF7);
-        const auto read = talvex::readFileContents(shorter);
+        const auto read = talvex::facts::readFileContents(shorter);
         ASSERT_TRUE(read.ok());
         ASSERT_EQ(read.value().messages.size(), 1u);
         EXPECT_EQ(read.value().messages[0].kind, MessageKind::wrongLength);
@@ -86,11 +86,11 @@ TEST(ReadFileContents, NamesTheLengthOfEachFormCutShort) {
 
 TEST(ReadFileContents, ReadsTheDumpsOfAMidiFile) {
     const Bytes dumps[2] = {fixture::makeBankDump(0, 6), fixture::makeOlderBankDump(0, 7, "MIDI")};
-    const auto read = talvex::readFileContents(fixture::makeMidiFile({dumps[0], dumps[1]}));
+    const auto read = talvex::facts::readFileContents(fixture::makeMidiFile({dumps[0], dumps[1]}));
 
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().kind, fb01::FileKind::midiFile);
-    const std::vector<talvex::HeldBank> banks = talvex::heldBanks(read.value());
+    const std::vector<talvex::facts::HeldBank> banks = talvex::facts::heldBanks(read.value());
     ASSERT_EQ(banks.size(), 2u);
     EXPECT_EQ(banks[0].voices, fixtureBank(6));
     EXPECT_EQ(banks[1].voices, fixtureBank(7));
@@ -108,7 +108,7 @@ TEST(ReadFileContents, RefusesWhatHoldsNoDumps) {
     };
     for (const auto& [label, file, fault] : cases) {
         SCOPED_TRACE(label);
-        const auto read = talvex::readFileContents(file);
+        const auto read = talvex::facts::readFileContents(file);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.fault(), fault);
     }
@@ -119,18 +119,18 @@ TEST(HeldBanks, PicksDumpsFromOneAndPatchBanksByPlace) {
         {fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)), fixture::makeBankDump(0, 1),
          fixture::makeOlderBankDump(0, 2, "B")},
         {});
-    const auto messages = talvex::readFileContents(file);
+    const auto messages = talvex::facts::readFileContents(file);
     ASSERT_TRUE(messages.ok());
-    const auto fromMessages = talvex::heldBanks(messages.value());
+    const auto fromMessages = talvex::facts::heldBanks(messages.value());
     ASSERT_EQ(fromMessages.size(), 2u);
     EXPECT_EQ(fromMessages[0].pick, 1u);
     EXPECT_EQ(fromMessages[1].pick, 2u);
     EXPECT_EQ(fromMessages[1].voices, fixtureBank(2));
     EXPECT_EQ(fromMessages[1].nameData, nameData("B"));
 
-    const auto patch = talvex::readFileContents(fixture::expectedPatch(3, 4));
+    const auto patch = talvex::facts::readFileContents(fixture::expectedPatch(3, 4));
     ASSERT_TRUE(patch.ok());
-    const auto fromPatch = talvex::heldBanks(patch.value());
+    const auto fromPatch = talvex::facts::heldBanks(patch.value());
     ASSERT_EQ(fromPatch.size(), 2u);
     EXPECT_EQ(fromPatch[0].pick, 0u);
     EXPECT_EQ(fromPatch[1].pick, 1u);
@@ -144,16 +144,16 @@ TEST(HeldBanks, PicksDumpsFromOneAndPatchBanksByPlace) {
 TEST(RelabelledDump, WritesTheStandardDumpOfAnyBank) {
     const Bytes older = fixture::makeOlderBankDump(0x09, 5, "OLDER");
     const Bytes several = fixture::joinMessages({fixture::makeBankDump(3, 8), older}, {0x00});
-    const auto read = talvex::readFileContents(several);
+    const auto read = talvex::facts::readFileContents(several);
     ASSERT_TRUE(read.ok());
-    const auto banks = talvex::heldBanks(read.value());
-    const auto patchRead = talvex::readFileContents(fixture::expectedPatch(6, 7));
+    const auto banks = talvex::facts::heldBanks(read.value());
+    const auto patchRead = talvex::facts::readFileContents(fixture::expectedPatch(6, 7));
     ASSERT_TRUE(patchRead.ok());
-    const auto patchBanks = talvex::heldBanks(patchRead.value());
+    const auto patchBanks = talvex::facts::heldBanks(patchRead.value());
 
     struct Case {
         std::string label;
-        talvex::HeldBank source;
+        talvex::facts::HeldBank source;
         std::uint8_t bank;
         std::optional<std::string> name;
         Bytes expected;
@@ -168,7 +168,7 @@ TEST(RelabelledDump, WritesTheStandardDumpOfAnyBank) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(talvex::relabelledDump(c.source, c.bank, c.name), c.expected);
+        EXPECT_EQ(talvex::facts::relabelledDump(c.source, c.bank, c.name), c.expected);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace talvex::cli {
+namespace talvex::host {
 
 // When standard output is a console, writes `text` (UTF-8, LF line ends)
 // there as UTF-16 with CR LF line ends and returns true. Returns false,
@@ -12,4 +12,4 @@ namespace talvex::cli {
 // UTF-8 bytes.
 bool printedOnConsole(const std::string& text);
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

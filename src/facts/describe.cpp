@@ -1,6 +1,8 @@
-#include "bank/describe.h"
+#include "facts/describe.h"
 
-namespace talvex::bank {
+#include "convert/check_bank_dump.h"
+
+namespace talvex::facts {
 namespace {
 
 bool printable(std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
@@ -119,7 +121,7 @@ std::string shellWord(const std::string& path) {
 TalvexFit talvexFit(const InputFile& input, const HeldBank& bank, std::size_t bankCount) {
     TalvexFit fit;
     for (std::uint8_t place = 0; place < 2; ++place) {
-        fit.takes[place] = !fb01::checkLoadableDump(input.bytes, input.bytes.size(), place).has_value();
+        fit.takes[place] = convert::isLoadableDump(input.bytes, input.bytes.size(), place);
         if (fit.takes[place]) continue;
         std::string command = "talvex-bank relabel --bank " + std::to_string(place);
         std::string suffix = "-bank" + std::to_string(place) + ".syx";
@@ -154,4 +156,4 @@ std::string writtenText(const std::string& path, const Bytes& dump) {
            escaped(fb01::bankName(written.nameData)) + "\"\n";
 }
 
-}  // namespace talvex::bank
+}  // namespace talvex::facts

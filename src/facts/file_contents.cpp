@@ -1,8 +1,8 @@
-#include "patch/file_contents.h"
+#include "facts/file_contents.h"
 
 #include <utility>
 
-namespace talvex {
+namespace talvex::facts {
 namespace {
 
 HeldMessage readMessage(fb01::SysexMessage message) {
@@ -81,4 +81,4 @@ Bytes relabelledDump(const HeldBank& source, std::uint8_t bank, const std::optio
     return fb01::encodeBankDump(source.voices, bank, nameData);
 }
 
-}  // namespace talvex
+}  // namespace talvex::facts

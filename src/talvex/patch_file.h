@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/deferred_signals.h"
+#include "host/deferred_signals.h"
 #include "fb01/bytes.h"
 
 namespace talvex::cli {
@@ -47,7 +47,7 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
-    DeferredSignals signals_;
+    host::DeferredSignals signals_;
 };
 
 }  // namespace talvex::cli

@@ -1,8 +1,8 @@
-#include "cli/windows_console.h"
+#include "host/windows_console.h"
 
 #include <windows.h>
 
-namespace talvex::cli {
+namespace talvex::host {
 
 bool printedOnConsole(const std::string& text) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -31,4 +31,4 @@ bool printedOnConsole(const std::string& text) {
     return true;
 }
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace talvex::cli {
+namespace talvex::host {
 
 // The path that `name` names. Every file talvex opens, examines or removes
 // goes through here: on Windows a path built from a plain string would go
@@ -13,4 +13,4 @@ namespace talvex::cli {
 // reaches the system as UTF-16. On POSIX systems the bytes pass unchanged.
 inline std::filesystem::path filePath(const std::string& name) { return std::filesystem::u8path(name); }
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

@@ -1,4 +1,4 @@
-#include "cli/entry_point.h"
+#include "host/entry_point.h"
 
 #ifdef _WIN32
 #include <windows.h>

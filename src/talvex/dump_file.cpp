@@ -1,19 +1,20 @@
-#include "cli/dump_file.h"
+#include "talvex/dump_file.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "cli/file_name.h"
-#include "fb01/dump_layout.h"
+#include "host/file_name.h"
 
 namespace talvex::cli {
 namespace {
 
-constexpr std::size_t kKept = fb01::kStandardDumpSize + 1;  // enough to tell "too long"
+using convert::DumpRead;
+using convert::kKeptOfDump;
+using convert::kLongestCountedStream;
 
 // Reads what is left of a stream that cannot seek, counting up to the limit.
-void countRest(std::ifstream& in, DumpFile& dump) {
+void countRest(std::ifstream& in, DumpRead& dump) {
     char buffer[16384];
     while (dump.size <= kLongestCountedStream &&
            in.read(buffer, sizeof buffer).gcount() > 0)
@@ -23,28 +24,28 @@ void countRest(std::ifstream& in, DumpFile& dump) {
 
 }  // namespace
 
-DumpFile readDumpFile(const std::string& path) {
-    DumpFile dump;
+DumpRead readDumpFile(const std::string& path) {
+    DumpRead dump;
     std::ifstream in;
     // Unbuffered: the read below goes straight into `start`.
     in.rdbuf()->pubsetbuf(nullptr, 0);
-    in.open(filePath(path), std::ios::binary);
+    in.open(host::filePath(path), std::ios::binary);
     // A directory holds no bytes: to talvex it is a file without a header,
     // whether the system opens it for reading (POSIX) or not (Windows).
     std::error_code error;
     if (!in.is_open()) {
-        dump.opened = std::filesystem::is_directory(filePath(path), error);
+        dump.opened = std::filesystem::is_directory(host::filePath(path), error);
         return dump;
     }
     dump.opened = true;
     // One look at the file system tells a regular file and its size, a
     // directory, or a stream whose size only reading can tell.
-    const std::uintmax_t fileSize = std::filesystem::file_size(filePath(path), error);
+    const std::uintmax_t fileSize = std::filesystem::file_size(host::filePath(path), error);
     if (error == std::errc::is_a_directory) return dump;
     const bool regular = !error;
 
     // A regular file is asked for exactly what is kept of it: one read.
-    const std::size_t wanted = regular ? static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kKept)) : kKept;
+    const std::size_t wanted = regular ? static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kKeptOfDump)) : kKeptOfDump;
     dump.start.resize(wanted);
     in.read(reinterpret_cast<char*>(dump.start.data()), static_cast<std::streamsize>(wanted));
     dump.start.resize(static_cast<std::size_t>(in.gcount()));
@@ -54,7 +55,7 @@ DumpFile readDumpFile(const std::string& path) {
     in.clear();
     if (regular) {
         dump.size = fileSize;
-    } else if (dump.size == kKept) {
+    } else if (dump.size == kKeptOfDump) {
         countRest(in, dump);
     }
     return dump;

@@ -15,7 +15,7 @@
 #include "fb01/voice_dump.h"
 #include "patch/patch.h"
 
-namespace talvex {
+namespace talvex::facts {
 
 enum class MessageKind {
     bankDump,     // a bank dump of either form
@@ -59,4 +59,4 @@ std::vector<HeldBank> heldBanks(const FileContents& contents);
 // of a patch; `name`, if given, replaces the first 8 bytes of it.
 Bytes relabelledDump(const HeldBank& source, std::uint8_t bank, const std::optional<std::string>& name);
 
-}  // namespace talvex
+}  // namespace talvex::facts

@@ -1,4 +1,4 @@
-#include "cli/deferred_signals.h"
+#include "host/deferred_signals.h"
 
 #include <csignal>
 
@@ -6,7 +6,7 @@
 #include <signal.h>
 #endif
 
-namespace talvex::cli {
+namespace talvex::host {
 
 #ifdef _WIN32
 namespace {
@@ -67,4 +67,4 @@ void DeferredSignals::end() {
 }
 #endif
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

@@ -1,10 +1,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "cli/console.h"
-#include "cli/file_identity.h"
-#include "cli/stages.h"
-#include "patch/patch.h"
+#include "host/console.h"
+#include "host/file_identity.h"
+#include "talvex/stages.h"
 
 namespace talvex::cli {
 namespace {
@@ -27,7 +26,7 @@ const char* leftoverText(PatchFile::Leftover left) {
 }  // namespace
 
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile) {
-    if (sameFile(patfile, bankfile))
+    if (host::sameFile(patfile, bankfile))
         return "Error: " + patfile + " is the same file as the bank dump " + bankfile +
                "; give the patch file another name.\n";
     return std::nullopt;
@@ -38,29 +37,27 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     if (!std::filesystem::exists(status)) return std::nullopt;
     if (std::filesystem::is_directory(status)) return "Error: " + patfile + " is a directory, not a patch file.\n";
 
-    print(kOverwriteQuestion);
-    if (!answeredYes()) return "Aborting operation...\n";
+    host::print(host::kOverwriteQuestion);
+    if (!host::answeredYes()) return "Aborting operation...\n";
 
     // The wipe is the open that the patch is then written through: a FIFO
     // or device sees one open, and nothing can come between the two.
     errno = 0;
     // Stands where the wipe notice would, below the answer.
-    if (!out.open(patfile, false)) return "\nError: cannot wipe " + patfile + ": " + lastErrorText() + "\n";
-    print("\nFile " + patfile + " successfully wiped.\n\n");
+    if (!out.open(patfile, false)) return "\nError: cannot wipe " + patfile + ": " + host::lastErrorText() + "\n";
+    host::print("\nFile " + patfile + " successfully wiped.\n\n");
     return std::nullopt;
 }
 
-Refusal writePatchFile(const std::string& patfile, PatchFile& out, const fb01::Bank& bank1,
-                       const fb01::Bank& bank2) {
+Refusal writePatchFile(const std::string& patfile, PatchFile& out, const patch::PatchBytes& patch) {
     errno = 0;
     if (!out.isOpen() && !out.open(patfile, true))
-        return "Error: cannot create " + patfile + ": " + lastErrorText() + "\n";
+        return "Error: cannot create " + patfile + ": " + host::lastErrorText() + "\n";
 
-    const patch::PatchBytes bytes = patch::buildPatch(bank1, bank2);
-    if (out.writeAndClose(bytes)) return std::nullopt;
+    if (out.writeAndClose(patch)) return std::nullopt;
     // A partial patch would still load in the game, with a bank cut short or
     // missing, so nothing of it may stay.
-    const std::string reason = lastErrorText();
+    const std::string reason = host::lastErrorText();
     return "Error: cannot write " + patfile + ": " + reason + leftoverText(out.discard()) + "\n";
 }
 

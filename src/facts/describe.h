@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "bank/input_file.h"
+#include "facts/input_file.h"
 #include "fb01/bank_dump.h"
 #include "fb01/printable.h"
 #include "fb01/voice.h"
-#include "patch/file_contents.h"
+#include "facts/file_contents.h"
 
-namespace talvex::bank {
+namespace talvex::facts {
 
 using fb01::escaped;
 using fb01::hexBytes;
@@ -66,4 +66,4 @@ std::string extractCommand(const InputFile& input);
 // What a command says of a dump it wrote: "wrote OUT: bank 1, \"NAME\"\n".
 std::string writtenText(const std::string& path, const Bytes& dump);
 
-}  // namespace talvex::bank
+}  // namespace talvex::facts

@@ -1,6 +1,6 @@
-#include "cli/file_identity.h"
+#include "host/file_identity.h"
 
-#include "cli/file_name.h"
+#include "host/file_name.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #endif
 
-namespace talvex::cli {
+namespace talvex::host {
 
 #ifdef _WIN32
 namespace {
@@ -52,4 +52,4 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 #endif
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

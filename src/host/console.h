@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace talvex::cli {
+namespace talvex::host {
 
 // Writes `text` and flushes standard output; `text` carries its own line ends.
 void print(const std::string& text);
@@ -21,4 +21,4 @@ inline constexpr char kOverwriteQuestion[] = "Output file already exists. Do you
 // input costs no more. True only for exactly "Y" or "y".
 bool answeredYes();
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

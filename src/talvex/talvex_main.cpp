@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/console.h"
-#include "cli/entry_point.h"
-#include "cli/file_name.h"
-#include "cli/stages.h"
+#include "convert/check_bank_dump.h"
+#include "convert/make_patch.h"
+#include "host/console.h"
+#include "talvex/dump_file.h"
+#include "host/entry_point.h"
+#include "host/file_name.h"
+#include "talvex/stages.h"
 
 namespace {
 
@@ -16,49 +19,46 @@ constexpr const char* kCredit = "  by the TALVEX project, 2026";
 
 int toolMain(int argc, char* argv[]) {
     using namespace talvex::cli;
+    using namespace talvex::convert;
+    namespace host = talvex::host;
 
-    print(std::string("\nTALVEX  v") + TALVEX_VERSION + kCredit + "\n");
+    host::print(std::string("\nTALVEX  v") + TALVEX_VERSION + kCredit + "\n");
     if (argc != 4) {
         const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "talvex";
-        print(std::string("   usage:  ") + program + "   bankfile1   bankfile2   patfile\n");
+        host::print(std::string("   usage:  ") + program + "   bankfile1   bankfile2   patfile\n");
         return 1;
     }
-    print("\n");
+    host::print("\n");
 
     const std::string bankfile1 = argv[1];
     const std::string bankfile2 = argv[2];
     const std::string patfile = argv[3];
     const auto refused = [](const Refusal& refusal) {
-        if (refusal) print(*refusal);
+        if (refusal) host::print(*refusal);
         return refusal.has_value();
     };
 
     // bankfile2 is read only once bankfile1 has passed: one fault per run.
     // Both are read whole before patfile is touched, so nothing that happens
     // to a dump later can leave an emptied patfile behind.
-    const DumpFile dump1 = readDumpFile(bankfile1);
+    const DumpRead dump1 = readDumpFile(bankfile1);
     if (refused(checkBankDump(bankfile1, dump1, 0))) return 1;
-    const DumpFile dump2 = readDumpFile(bankfile2);
+    const DumpRead dump2 = readDumpFile(bankfile2);
     if (refused(checkBankDump(bankfile2, dump2, 1))) return 1;
 
     // Existence decides, not readability: a file that cannot be read can
     // still be replaced, and must not be replaced silently. A patfile that
     // does not exist yet is no dump.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(filePath(patfile), error);
+    const std::filesystem::file_status status = std::filesystem::status(host::filePath(patfile), error);
     if (std::filesystem::exists(status) &&
         (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2))))
         return 1;
     PatchFile out;
     if (refused(confirmOverwrite(patfile, status, out))) return 1;
 
-    talvex::fb01::VoiceNibbles data1;
-    talvex::fb01::VoiceNibbles data2;
-    readVoiceData(dump1, dump2, data1, data2);
-    talvex::fb01::Bank bank1;
-    talvex::fb01::Bank bank2;
-    packNibbles(data1, data2, bank1, bank2);
-    if (refused(writePatchFile(patfile, out, bank1, bank2))) return 1;
-    print("SCI FB-01 Patch created successfully!\n");
+    // readVoiceData and packNibbles: the voices of both dumps, in one patch.
+    if (refused(writePatchFile(patfile, out, makePatch(dump1, dump2)))) return 1;
+    host::print("SCI FB-01 Patch created successfully!\n");
     return 0;
 }

@@ -3,7 +3,7 @@
 // meanwhile takes effect once the file is whole, or gone.
 #pragma once
 
-namespace talvex::cli {
+namespace talvex::host {
 
 class DeferredSignals {
 public:
@@ -21,4 +21,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

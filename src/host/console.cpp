@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "host/console.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <iostream>
 
 #ifdef _WIN32
-#include "cli/windows_console.h"
+#include "host/windows_console.h"
 #endif
 
-namespace talvex::cli {
+namespace talvex::host {
 
 void print(const std::string& text) {
 #ifdef _WIN32
@@ -30,4 +30,4 @@ std::string lastErrorText() {
     return errno != 0 ? std::strerror(errno) : "input/output error";
 }
 
-}  // namespace talvex::cli
+}  // namespace talvex::host

@@ -1,4 +1,4 @@
-#include "cli/patch_file.h"
+#include "talvex/patch_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "cli/file_name.h"
+#include "host/file_name.h"
 
 namespace talvex::cli {
 namespace {
@@ -25,7 +25,7 @@ using FileStatus = struct _stat64;
 
 int openFile(const std::string& path, OpenMode mode) {
     const int create = mode == OpenMode::createNew ? _O_CREAT | _O_EXCL : mode == OpenMode::either ? _O_CREAT : 0;
-    return _wopen(filePath(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT | create, _S_IREAD | _S_IWRITE);
+    return _wopen(host::filePath(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT | create, _S_IREAD | _S_IWRITE);
 }
 
 bool lockFile(int fd) {
@@ -47,12 +47,12 @@ long writeSome(int fd, const std::uint8_t* bytes, std::size_t size) {
     return _write(fd, bytes, static_cast<unsigned>(size));
 }
 int closeFile(int fd) { return _close(fd); }
-bool removeFile(const std::string& path) { return _wunlink(filePath(path).c_str()) == 0; }
+bool removeFile(const std::string& path) { return _wunlink(host::filePath(path).c_str()) == 0; }
 
 // Removes `path` only where it is the file itself, not a symbolic link or
 // junction to it (a reparse point); each hard link is its own entry.
 bool removeName(const std::string& path, const FileStatus&) {
-    const DWORD attributes = GetFileAttributesW(filePath(path).c_str());
+    const DWORD attributes = GetFileAttributesW(host::filePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && removeFile(path);
 }
 #else
