@@ -28,8 +28,7 @@ TEST_F(NamesTest, ReadsAndWritesNamesInAnyScript) {
 
     EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "Ωmega0.syx", "银行1.syx"}), 0,
                       wrote("银行1.syx", 1, "TALVEX 0")));
-    EXPECT_TRUE(ranAs(talvex({"Ωmega0.syx", "银行1.syx", "Ωx.002"}), 0,
-                      "\nTALVEX  v1.00  by the TALVEX project, 2026\n\nSCI FB-01 Patch created successfully!\n"));
+    EXPECT_TRUE(ranAs(talvex({"Ωmega0.syx", "银行1.syx", "Ωx.002"}), 0, kBanner + "\n" + kSuccess));
     EXPECT_TRUE(ranAs(run({"extract", "--name0", "TALVEX 0", "Ωx.002", "βack0.syx"}), 0,
                       wrote("βack0.syx", 0, "TALVEX 0")));
 

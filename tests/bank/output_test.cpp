@@ -11,8 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-const Bytes kOld(7000, 0x5A);  // longer than a dump, so that a tail left over would show
-
 class OutputTest : public BankTest {
 protected:
     OutputTest() { dir.write("in.syx", in); }
@@ -24,21 +22,21 @@ protected:
 TEST_F(OutputTest, ReplacesAnExistingFileOnlyOnYes) {
     for (const std::string answer : {"y\n", "Y\n", "  y \n"}) {
         SCOPED_TRACE(answer);
-        dir.write("out.syx", kOld);
+        dir.write("out.syx", kOldFile);
         EXPECT_TRUE(ranAs(run(relabel, answer), 0, "out.syx: " + kQuestion + wrote("out.syx", 1, "TALVEX 0")));
         EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", out}}));
     }
     for (const std::string answer : {"n\n", "N\n", "yes\n", "", "\n\n"}) {
         SCOPED_TRACE(answer);
-        dir.write("out.syx", kOld);
+        dir.write("out.syx", kOldFile);
         EXPECT_TRUE(ranAs(run(relabel, answer), 1, "out.syx: " + kQuestion,
                           "talvex-bank: out.syx: exists; not replaced\n"));
-        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));
+        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOldFile}}));
     }
 }
 
 TEST_F(OutputTest, ForceReplacesWithoutAsking) {
-    dir.write("out.syx", kOld);
+    dir.write("out.syx", kOldFile);
     std::vector<std::string> args = relabel;
     args.insert(args.begin() + 1, "--force");
 
@@ -49,8 +47,8 @@ TEST_F(OutputTest, ForceReplacesWithoutAsking) {
 // Both outputs of extract are cleared before either is written.
 TEST_F(OutputTest, ExtractAsksAboutEachOutputFirst) {
     dir.write("PATCH.002", fixture::expectedPatch(0, 1));
-    dir.write("a.syx", kOld);
-    dir.write("b.syx", kOld);
+    dir.write("a.syx", kOldFile);
+    dir.write("b.syx", kOldFile);
     const Files before = files();
 
     EXPECT_TRUE(ranAs(run({"extract", "PATCH.002", "a.syx", "b.syx"}, "y\nn\n"), 1,
@@ -98,7 +96,7 @@ TEST_F(OutputTest, RefusesWhatIsNoFileToReplace) {
 TEST_F(OutputTest, ReplacesTheTargetOfALink) {
     SKIP_ON_WINDOWS("symbolic links");
     fs::create_directory(dir.path("sub"));
-    dir.write("sub/target.syx", kOld);
+    dir.write("sub/target.syx", kOldFile);
     fs::create_symlink("sub/target.syx", dir.path("out.syx"));
 
     EXPECT_TRUE(ranAs(run({"relabel", "--force", "--bank", "1", "in.syx", "out.syx"}), 0,
@@ -117,11 +115,11 @@ TEST_F(OutputTest, AFailedWriteLeavesTheOldFileOrNothing) {
         EXPECT_TRUE(ranWithReason(run(relabel, options), 1, "", "talvex-bank: out.syx: cannot write: "));
         EXPECT_EQ(files(), (Files{{"in.syx", in}}));
 
-        dir.write("out.syx", kOld);
+        dir.write("out.syx", kOldFile);
         std::vector<std::string> forced = relabel;
         forced.insert(forced.begin() + 1, "--force");
         EXPECT_TRUE(ranWithReason(run(forced, options), 1, "", "talvex-bank: out.syx: cannot write: "));
-        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));
+        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOldFile}}));
         fs::remove(dir.path("out.syx"));
     }
 }
@@ -129,30 +127,27 @@ TEST_F(OutputTest, AFailedWriteLeavesTheOldFileOrNothing) {
 // A run ended by a signal before the rename leaves the old file, and no
 // temporary file beside it.
 TEST_F(OutputTest, AnInterruptedWriteLeavesTheOldFile) {
-    SKIP_ON_WINDOWS("strace");
-    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    SKIP_UNLESS_STRACE_CAN_INJECT();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        dir.write("out.syx", kOld);
+        dir.write("out.syx", kOldFile);
         // The signal arrives as the finished temporary file is flushed to disk.
-        std::vector<std::string> argv = {"strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                         "-e", "trace=fsync", "-e",
-                                         "inject=fsync:signal=" + std::to_string(signal) + ":when=1",
-                                         bankCommand().program, "relabel", "--force", "--bank", "1", "in.syx", "out.syx"};
+        const fixture::Injection injection = {"fsync", fixture::signalFault(signal), ""};
         fixture::RunOptions options;
         options.workDir = dir.root().string();
 
-        const fixture::RunResult result = fixture::runProcess(argv, options);
+        const fixture::RunResult result = fixture::runInjected(
+            "talvex-bank", injection, {"relabel", "--force", "--bank", "1", "in.syx", "out.syx"}, options);
 
         EXPECT_EQ(result.signal, signal);
-        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));  // a temporary file would show here
+        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOldFile}}));  // a temporary file would show here
     }
 }
 
 // The replaced file keeps its permissions.
 TEST_F(OutputTest, KeepsThePermissionsOfTheFileItReplaces) {
     SKIP_ON_WINDOWS("POSIX permissions");
-    dir.write("out.syx", kOld);
+    dir.write("out.syx", kOldFile);
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(dir.path("out.syx"), mode);
 

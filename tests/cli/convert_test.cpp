@@ -33,9 +33,7 @@ TEST_F(CliTest, WrongArgumentCountPrintsUsage) {
     const Files before = files();
     for (const auto& args : cases) {
         SCOPED_TRACE(std::to_string(args.size()) + " arguments");
-        EXPECT_TRUE(ranAs(run(args), 1,
-                          kBanner + "   usage:  " + talvexCommand().argv0 +
-                              "   bankfile1   bankfile2   patfile\n"));
+        EXPECT_TRUE(ranAs(run(args), 1, kBanner + usageLine(talvexCommand().argv0)));
         EXPECT_EQ(files(), before);
     }
 }
@@ -78,7 +76,7 @@ TEST_F(CliTest, WritesThroughALinkToAFileStillToBeMadeAndToADevice) {
     EXPECT_EQ(fixture::readFile(dir.path("made.002")), patch);
 
     EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "/dev/null"}, "y\n"), 0,
-                      kBanner + "\n" + kQuestion + "\nFile /dev/null successfully wiped.\n\n" + kSuccess));
+                      kBanner + "\n" + kQuestion + wiped("/dev/null") + kSuccess));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -89,9 +87,6 @@ struct Refusal {
 };
 
 TEST_F(CliTest, RefusesBadDumpsOneFaultPerRun) {
-    const std::string header = " is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
-    const std::string size = " is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n";
-
     Bytes longer = dump1;
     longer.push_back(0xF7);
     Bytes shorter = dump2;
@@ -108,16 +103,16 @@ TEST_F(CliTest, RefusesBadDumpsOneFaultPerRun) {
     const Files before = files();
 
     const std::vector<Refusal> cases = {
-        {"both dumps missing", "none0.syx", "none1.syx", "Error: file none0.syx not found\n"},
-        {"bankfile2 missing", "bank0.syx", "none1.syx", "Error: file none1.syx not found\n"},
-        {"bank 0 given twice", "bank0.syx", "bank0.syx", "Error: bank0.syx" + header},
-        {"banks in the wrong order", "bank1.syx", "bank0.syx", "Error: bank1.syx" + header},
-        {"other system channel", "channel1.syx", "bank1.syx", "Error: channel1.syx" + header},
-        {"one byte too long", "long.syx", "bank1.syx", "long.syx" + size + "Actual size: 6364\n"},
-        {"one byte short", "bank0.syx", "short.syx", "short.syx" + size + "Actual size: 6362\n"},
-        {"empty file", "empty.syx", "bank1.syx", "Error: empty.syx" + header},
-        {"shorter than a header", "three.syx", "bank1.syx", "Error: three.syx" + header},
-        {"header tested before size", "junk.syx", "none1.syx", "Error: junk.syx" + header},
+        {"both dumps missing", "none0.syx", "none1.syx", notFound("none0.syx")},
+        {"bankfile2 missing", "bank0.syx", "none1.syx", notFound("none1.syx")},
+        {"bank 0 given twice", "bank0.syx", "bank0.syx", noHeader("bank0.syx")},
+        {"banks in the wrong order", "bank1.syx", "bank0.syx", noHeader("bank1.syx")},
+        {"other system channel", "channel1.syx", "bank1.syx", noHeader("channel1.syx")},
+        {"one byte too long", "long.syx", "bank1.syx", wrongSize("long.syx", "6364")},
+        {"one byte short", "bank0.syx", "short.syx", wrongSize("short.syx", "6362")},
+        {"empty file", "empty.syx", "bank1.syx", noHeader("empty.syx")},
+        {"shorter than a header", "three.syx", "bank1.syx", noHeader("three.syx")},
+        {"header tested before size", "junk.syx", "none1.syx", noHeader("junk.syx")},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.label);
@@ -133,9 +128,7 @@ TEST_F(CliTest, RefusesEachChangedHeaderByte) {
         changed[offset] ^= 0x01;
         dir.write("changed.syx", changed);
 
-        EXPECT_TRUE(ranAs(run({"bank0.syx", "changed.syx", "out.002"}), 1,
-                          kBanner + "\nError: changed.syx is not a valid FB-01 sysex bank file "
-                                    "(missing expected sysex header).\n"));
+        EXPECT_TRUE(ranAs(run({"bank0.syx", "changed.syx", "out.002"}), 1, kBanner + "\n" + noHeader("changed.syx")));
         EXPECT_FALSE(std::filesystem::exists(dir.path("out.002")));
     }
 }

@@ -24,12 +24,11 @@ struct Prediction {
 std::string verdictText(const std::string& name, const File& file, std::uint8_t bank) {
     switch (fixture::dumpVerdict(file, bank)) {
         case Verdict::missing:
-            return "Error: file " + name + " not found\n";
+            return notFound(name);
         case Verdict::badHeader:
-            return "Error: " + name + " is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
+            return noHeader(name);
         case Verdict::badSize:
-            return name + " is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n" +
-                   "Actual size: " + std::to_string(file->size()) + "\n";
+            return wrongSize(name, std::to_string(file->size()));
         case Verdict::passes:
             break;
     }

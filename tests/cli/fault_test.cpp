@@ -13,9 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-const std::string kWriteError = "Error: cannot write ";
-const std::string kCreateError = "Error: cannot create ";
-
 TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
     struct Case {
         std::string label, patfile;
@@ -26,12 +23,11 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
     };
     const std::vector<Case> cases = {
         // /dev/full exists, so it is asked about and wiped first.
-        {"disk full", "/dev/full", true, -1, kQuestion + "\nFile /dev/full successfully wiped.\n\n",
-         kWriteError + "/dev/full: "},
-        {"file size limit below a patch", "out.002", true, 4096, "", kWriteError + "out.002: "},
-        {"file size limit 0", "out.002", true, 0, "", kWriteError + "out.002: "},
-        {"missing directory", "missing/out.002", false, -1, "", kCreateError + "missing/out.002: "},
-        {"path under a regular file", "bank0.syx/out.002", false, -1, "", kCreateError + "bank0.syx/out.002: "},
+        {"disk full", "/dev/full", true, -1, kQuestion + wiped("/dev/full"), cannotWrite("/dev/full")},
+        {"file size limit below a patch", "out.002", true, 4096, "", cannotWrite("out.002")},
+        {"file size limit 0", "out.002", true, 0, "", cannotWrite("out.002")},
+        {"missing directory", "missing/out.002", false, -1, "", cannotCreate("missing/out.002")},
+        {"path under a regular file", "bank0.syx/out.002", false, -1, "", cannotCreate("bank0.syx/out.002")},
     };
     const Files before = files();
     // Without the device, "/dev/full" would be an ordinary new file.
@@ -40,8 +36,7 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
         if (c.posixOnly && talvexCommand().windows) continue;
         if (c.patfile == "/dev/full" && !haveDevFull) continue;
         SCOPED_TRACE(c.label);
-        fixture::RunOptions options;
-        options.input = "y\n";
+        fixture::RunOptions options = fixture::withInput("y\n");
         options.fileSizeLimit = c.fileSizeLimit;
 
         EXPECT_TRUE(ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, options),
@@ -56,26 +51,24 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
 // file that stays says so.
 TEST_F(CliTest, EmptiesWhatAFailedWriteLeft) {
     SKIP_ON_WINDOWS("file size limits and symbolic links");
-    const std::string leftEmpty = "; the file is left empty";
     const Bytes old(100, 0x5A);
     fs::create_directory(dir.path("keep"));
     dir.write("target.bin", old);
     fs::create_symlink("target.bin", dir.path("link.002"));
     dir.write("keep/other.bin", old);
     fs::create_hard_link(dir.path("keep/other.bin"), dir.path("hard.002"));
-    fixture::RunOptions options;
-    options.input = "y\n";
+    fixture::RunOptions options = fixture::withInput("y\n");
     options.fileSizeLimit = 4096;  // a patch is cut after 4096 bytes
 
     const fixture::RunResult viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, options);
-    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
-                              kWriteError + "link.002: ", leftEmpty));
+    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + wiped("link.002"), cannotWrite("link.002"),
+                              kLeftEmpty));
     EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
     EXPECT_EQ(fixture::readFile(dir.path("target.bin")), Bytes{});
 
     const fixture::RunResult viaHardLink = run({"bank0.syx", "bank1.syx", "hard.002"}, options);
-    EXPECT_TRUE(ranWithReason(viaHardLink, kBanner + "\n" + kQuestion + "\nFile hard.002 successfully wiped.\n\n",
-                              kWriteError + "hard.002: ", "; the file is left empty under its other names"));
+    EXPECT_TRUE(ranWithReason(viaHardLink, kBanner + "\n" + kQuestion + wiped("hard.002"), cannotWrite("hard.002"),
+                              kLeftEmptyUnderOtherNames));
     EXPECT_FALSE(fs::exists(dir.path("hard.002")));
     EXPECT_EQ(fixture::readFile(dir.path("keep/other.bin")), Bytes{});
 }
@@ -99,33 +92,28 @@ TEST_F(CliTest, EmptiesWhatAWriteToAFullDiskLeft) {
     }
     fixture::runProcess({"umount", dir.path("full")});
 
-    EXPECT_TRUE(ranWithReason(plain, kBanner + "\n", kWriteError + "full/out.002: "));
+    EXPECT_TRUE(ranWithReason(plain, kBanner + "\n", cannotWrite("full/out.002")));
     EXPECT_FALSE(plainLeft);
     if (symlinks) {
-        EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + "\nFile link.002 successfully wiped.\n\n",
-                                  kWriteError + "link.002: ", "; the file is left empty"));
+        EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + wiped("link.002"), cannotWrite("link.002"),
+                                  kLeftEmpty));
         EXPECT_EQ(target, Bytes{});
     }
 }
 
 // Each dump is read once, into memory, in one read of its whole size.
 TEST_F(CliTest, ReportsAReadErrorInADump) {
-    SKIP_ON_WINDOWS("strace");
-    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    SKIP_UNLESS_STRACE_CAN_INJECT();
     for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
         SCOPED_TRACE(dump);
         std::filesystem::remove(dir.path("out.002"));
-        // strace counts only the reads of the one dump named by -P. A sanitizer's
-        // leak check cannot run under ptrace, hence ASAN_OPTIONS.
-        const std::vector<std::string> argv = {
-            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path(dump),
-            "-e", "trace=read", "-e", "inject=read:error=EIO:when=1",
-            talvexCommand().program, "bank0.syx", "bank1.syx", "out.002"};
+        // Only the reads of the one dump count.
+        const fixture::Injection injection = {"read", fixture::errorFault("EIO"), dir.path(dump)};
         fixture::RunOptions options;
         options.workDir = dir.root().string();
 
-        EXPECT_TRUE(ranAs(fixture::runProcess(argv, options), 1,
-                          kBanner + "\nError: cannot read the voice data of " + dump + "\n"));
+        EXPECT_TRUE(ranAs(fixture::runInjected("talvex", injection, {"bank0.syx", "bank1.syx", "out.002"}, options), 1,
+                          kBanner + "\n" + cannotReadVoiceData(dump)));
         EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}}));
     }
 }
@@ -137,7 +125,7 @@ TEST_F(CliTest, AbortsWithStandardInputClosed) {
     options.closeStdin = true;
 
     EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "out.002"}, options), 1,
-                      kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+                      kBanner + "\n" + kQuestion + kAborting));
     EXPECT_EQ(files(), before);
 }
 
@@ -145,12 +133,10 @@ TEST_F(CliTest, RefusesDirectoriesWhereFilesBelong) {
     fs::create_directory(dir.path("folder"));
     // A directory opens for reading on POSIX systems and not on Windows;
     // either way it has no header.
-    const std::string unreadable =
-        "Error: folder is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"folder", "bank1.syx", "out.002"}, unreadable},
-        {{"bank0.syx", "folder", "out.002"}, unreadable},
-        {{"bank0.syx", "bank1.syx", "folder"}, "Error: folder is a directory, not a patch file.\n"},
+        {{"folder", "bank1.syx", "out.002"}, noHeader("folder")},
+        {{"bank0.syx", "folder", "out.002"}, noHeader("folder")},
+        {{"bank0.syx", "bank1.syx", "folder"}, isADirectory("folder")},
     };
     const Files before = files();
     for (const auto& [args, message] : cases) {

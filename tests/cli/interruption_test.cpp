@@ -17,19 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-const std::string kWiped = "\nFile out.002 successfully wiped.\n\n";
-const Bytes kOldPatch(7000, 0x5A);
-
-// Runs a shell command line in the test's directory, with "$@" the program
-// under test (through its emulator, if any).
-fixture::RunResult runShell(const fs::path& dir, const std::string& script) {
-    fixture::RunOptions options;
-    options.workDir = dir.string();
-    std::vector<std::string> argv = {"bash", "-c", script, "bash"};
-    argv.insert(argv.end(), talvexCommand().via.begin(), talvexCommand().via.end());
-    argv.push_back(talvexCommand().program);
-    return fixture::runProcess(argv, options);
-}
+const std::string kWiped = wiped("out.002");
+using fixture::runShell;
 
 class InterruptionTest : public CliTest {
 protected:
@@ -39,21 +28,18 @@ protected:
 // Each signal, sent as the file is emptied and as the patch is written: the
 // patch is completed first, then the signal takes effect.
 TEST_F(InterruptionTest, FinishesThePatchBeforeASignalEndsTheRun) {
-    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    SKIP_UNLESS_STRACE_CAN_INJECT();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         for (const std::string call : {"ftruncate", "write"}) {
             SCOPED_TRACE(std::string(strsignal(signal)) + " at " + call);
             dir.write("out.002", kOldPatch);
-            // -P: only the calls on patfile; the signal arrives as the call starts.
-            const std::vector<std::string> argv = {
-                "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path("out.002"),
-                "-e", "trace=" + call, "-e", "inject=" + call + ":signal=" + std::to_string(signal) + ":when=1",
-                talvexCommand().program, "bank0.syx", "bank1.syx", "out.002"};
-            fixture::RunOptions options;
+            // Only the calls on patfile; the signal arrives as the call starts.
+            const fixture::Injection injection = {call, fixture::signalFault(signal), dir.path("out.002")};
+            fixture::RunOptions options = fixture::withInput("y\n");
             options.workDir = dir.root().string();
-            options.input = "y\n";
 
-            const fixture::RunResult result = fixture::runProcess(argv, options);
+            const fixture::RunResult result =
+                fixture::runInjected("talvex", injection, {"bank0.syx", "bank1.syx", "out.002"}, options);
 
             EXPECT_EQ(result.signal, signal);
             EXPECT_EQ(result.out, kBanner + "\n" + kQuestion + kWiped);
@@ -123,7 +109,7 @@ TEST_F(CliTest, ReadsABoundedAnswer) {
     for (const std::string input : {"/dev/zero", "long-yes"}) {
         SCOPED_TRACE(input);
         EXPECT_TRUE(ranAs(runShell(dir.root(), "\"$@\" bank0.syx bank1.syx out.002 < " + input), 1,
-                          kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+                          kBanner + "\n" + kQuestion + kAborting));
         EXPECT_EQ(fixture::readFile(dir.path("out.002")), kOldPatch);
     }
 }

@@ -36,8 +36,7 @@ TEST_F(CliTest, RefusesALinkToADumpWhateverItsExtension) {
                 }
 
                 EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
-                                  kBanner + "\nError: " + patfile + " is the same file as the bank dump " +
-                                      dump + "; give the patch file another name.\n"));
+                                  kBanner + "\n" + sameFileAsDump(patfile, dump)));
                 fs::remove(dir.path(patfile));
                 EXPECT_EQ(files(), before);
                 dir.write(dump, dump == "bank0.syx" ? dump1 : dump2);  // a wiped dump spoils no other case
@@ -54,7 +53,7 @@ TEST_F(CliTest, AsksAboutACopyOfADumpWhateverItsExtension) {
         dir.write(patfile, dump1);
 
         EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 0,
-                          kBanner + "\n" + kQuestion + "\nFile " + patfile + " successfully wiped.\n\n" + kSuccess));
+                          kBanner + "\n" + kQuestion + wiped(patfile) + kSuccess));
         EXPECT_EQ(files(), (Files{{"bank0.syx", dump1}, {"bank1.syx", dump2}, {patfile, patch}}));
         fs::remove(dir.path(patfile));
     }
@@ -97,8 +96,7 @@ TEST_F(ScriptNamesTest, ConvertsDumpsNamedInAnyScript) {
         if (c.exists) dir.write(c.patfile, kUnrelated);
         Files expected = files();
         expected[c.patfile] = patch;
-        const std::string question =
-            c.exists ? kQuestion + "\nFile " + c.patfile + " successfully wiped.\n\n" : "";
+        const std::string question = c.exists ? kQuestion + wiped(c.patfile) : "";
 
         EXPECT_TRUE(ranAs(run({c.bankfile1, c.bankfile2, c.patfile}, "y\n"), 0,
                           kBanner + "\n" + question + kSuccess));
@@ -108,7 +106,6 @@ TEST_F(ScriptNamesTest, ConvertsDumpsNamedInAnyScript) {
 }
 
 TEST_F(ScriptNamesTest, NamesThemAsGivenInEveryRefusal) {
-    const std::string header = " is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
     Bytes shorter = dump2;
     shorter.pop_back();
     dir.write("Ωshort.syx", shorter);
@@ -119,17 +116,14 @@ TEST_F(ScriptNamesTest, NamesThemAsGivenInEveryRefusal) {
     const Files before = files();
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"Ωmissing.syx", "银行1.syx", "Ωx.002"}, "Error: file Ωmissing.syx not found\n"},
-        {{"Ωmega0.syx", "银行0.syx", "Ωx.002"}, "Error: file 银行0.syx not found\n"},
-        {{"银行.txt", "银行1.syx", "Ωx.002"}, "Error: 银行.txt" + header},
-        {{"Ωfolder", "银行1.syx", "Ωx.002"}, "Error: Ωfolder" + header},
-        {{"Ωmega0.syx", "Ωshort.syx", "Ωx.002"},
-         "Ωshort.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n"
-         "Actual size: 6362\n"},
-        {{"Ωmega0.syx", "银行1.syx", "银行 link.EXE"},
-         "Error: 银行 link.EXE is the same file as the bank dump 银行1.syx; give the patch file another name.\n"},
-        {{"Ωmega0.syx", "银行1.syx", "Ωfolder"}, "Error: Ωfolder is a directory, not a patch file.\n"},
-        {{"Ωmega0.syx", "银行1.syx", "Ωx.002"}, kQuestion + "Aborting operation...\n"},
+        {{"Ωmissing.syx", "银行1.syx", "Ωx.002"}, notFound("Ωmissing.syx")},
+        {{"Ωmega0.syx", "银行0.syx", "Ωx.002"}, notFound("银行0.syx")},
+        {{"银行.txt", "银行1.syx", "Ωx.002"}, noHeader("银行.txt")},
+        {{"Ωfolder", "银行1.syx", "Ωx.002"}, noHeader("Ωfolder")},
+        {{"Ωmega0.syx", "Ωshort.syx", "Ωx.002"}, wrongSize("Ωshort.syx", "6362")},
+        {{"Ωmega0.syx", "银行1.syx", "银行 link.EXE"}, sameFileAsDump("银行 link.EXE", "银行1.syx")},
+        {{"Ωmega0.syx", "银行1.syx", "Ωfolder"}, isADirectory("Ωfolder")},
+        {{"Ωmega0.syx", "银行1.syx", "Ωx.002"}, kQuestion + kAborting},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
@@ -154,8 +148,7 @@ TEST_F(ScriptNamesTest, ShowsItsOwnNameInAnyScript) {
     std::vector<std::string> argv = talvexCommand().via;
     argv.insert(argv.end(), {program, "Ωmega0.syx"});
 
-    EXPECT_TRUE(ranAs(fixture::runProcess(argv), 1,
-                      kBanner + "   usage:  " + shownName + "   bankfile1   bankfile2   patfile\n"));
+    EXPECT_TRUE(ranAs(fixture::runProcess(argv), 1, kBanner + usageLine(shownName)));
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ using fixture::Bytes;
 const std::string kPatfile = "out.002";
 const std::vector<std::string> kArgs = {"bank0.syx", "bank1.syx", kPatfile};
 
-// Longer than a patch, so that a tail left over would show.
-const Bytes kOldPatch(7000, 0x5A);
-
-std::string wiped(const std::string& patfile) { return "\nFile " + patfile + " successfully wiped.\n\n"; }
-
 TEST_F(CliTest, OverwritesOnYes) {
     for (const std::string answer : {"y\n", "Y\n", "  y  \n", "\ty", "y\nn\n"}) {
         SCOPED_TRACE("answer \"" + answer + "\"");
@@ -41,7 +36,7 @@ TEST_F(CliTest, AbortsOnAnyOtherAnswer) {
     const Files before = files();
     for (const std::string answer : {"N\n", "n\n", "yes\n", "Yes\n", "YY\n", "1\n", "", "   \n\n"}) {
         SCOPED_TRACE("answer \"" + answer + "\"");
-        EXPECT_TRUE(ranAs(run(kArgs, answer), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+        EXPECT_TRUE(ranAs(run(kArgs, answer), 1, kBanner + "\n" + kQuestion + kAborting));
         EXPECT_EQ(files(), before);
     }
 }
@@ -59,8 +54,7 @@ TEST_F(CliTest, RefusesAPatfileThatIsADump) {
     for (const auto& [patfile, dump] : cases) {
         SCOPED_TRACE(patfile);
         EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
-                          kBanner + "\nError: " + patfile + " is the same file as the bank dump " + dump +
-                              "; give the patch file another name.\n"));
+                          kBanner + "\n" + sameFileAsDump(patfile, dump)));
         EXPECT_EQ(files(), before);
         EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
     }
@@ -101,7 +95,7 @@ TEST_F(PermissionTest, AsksAboutAWriteOnlyFile) {
     dir.write(kPatfile, kOldPatch);
     fs::permissions(dir.path(kPatfile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
 
-    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "n\n"), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "n\n"), 1, kBanner + "\n" + kQuestion + kAborting));
     EXPECT_EQ(fixture::readFile(dir.path(kPatfile)), kOldPatch);
 
     EXPECT_TRUE(ranAs(runUnprivileged(kArgs, "y\n"), 0, kBanner + "\n" + kQuestion + wiped(kPatfile) + kSuccess));
@@ -114,7 +108,7 @@ TEST_F(PermissionTest, ReportsAFileThatCannotBeWiped) {
     fs::permissions(dir.path(kPatfile), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     EXPECT_TRUE(ranWithReason(runUnprivileged(kArgs, "y\n"), kBanner + "\n" + kQuestion,
-                              "\nError: cannot wipe out.002: "));
+                              "\n" + cannotWipe("out.002")));
     EXPECT_EQ(files(), before);
 }
 
@@ -122,7 +116,7 @@ TEST_F(PermissionTest, CallsAnUnreadableDumpNotFound) {
     const Files before = files();
     fs::permissions(dir.path("bank1.syx"), fs::perms::owner_write);
 
-    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, ""), 1, kBanner + "\nError: file bank1.syx not found\n"));
+    EXPECT_TRUE(ranAs(runUnprivileged(kArgs, ""), 1, kBanner + "\n" + notFound("bank1.syx")));
     fs::permissions(dir.path("bank1.syx"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(files(), before);
 }
@@ -138,7 +132,7 @@ TEST_F(PermissionTest, SaysAFileThatCannotBeRemovedIsLeftEmpty) {
     const fixture::RunResult result = runUnprivileged({"bank0.syx", "bank1.syx", "locked/out.002"}, "y\n", 4096);
 
     EXPECT_TRUE(ranWithReason(result, kBanner + "\n" + kQuestion + wiped("locked/out.002"),
-                              "Error: cannot write locked/out.002: ", "; the file is left empty"));
+                              cannotWrite("locked/out.002"), kLeftEmpty));
     EXPECT_EQ(fixture::readFile(dir.path("locked/out.002")), Bytes{});
 }
 

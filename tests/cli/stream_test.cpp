@@ -14,15 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Bytes;
 
-const std::string kSizeMessage = " is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n";
-
-// Runs a shell command line in the test's directory, with `$TALVEX` set to
-// the program under test.
-fixture::RunResult runShell(const fs::path& dir, const std::string& script) {
-    fixture::RunOptions options;
-    options.workDir = dir.string();
-    return fixture::runProcess({"bash", "-c", "set -o pipefail; TALVEX=\"$0\"; " + script, talvexCommand().program}, options);
-}
+using fixture::runShell;
 
 class StreamTest : public CliTest {
 protected:
@@ -32,10 +24,10 @@ protected:
 TEST_F(StreamTest, ConvertsDumpsThatArriveThroughPipes) {
     ASSERT_EQ(mkfifo(dir.path("fifo1.syx").c_str(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"standard input", "\"$TALVEX\" /dev/stdin bank1.syx out.002 < bank0.syx"},
-        {"process substitution", "\"$TALVEX\" <(cat bank0.syx) <(cat bank1.syx) out.002"},
-        {"a FIFO", "cat bank1.syx > fifo1.syx & \"$TALVEX\" bank0.syx fifo1.syx out.002"},
-        {"a pipe as both", "cat bank0.syx | \"$TALVEX\" /dev/stdin <(cat bank1.syx) out.002"},
+        {"standard input", "\"$@\" /dev/stdin bank1.syx out.002 < bank0.syx"},
+        {"process substitution", "\"$@\" <(cat bank0.syx) <(cat bank1.syx) out.002"},
+        {"a FIFO", "cat bank1.syx > fifo1.syx & \"$@\" bank0.syx fifo1.syx out.002"},
+        {"a pipe as both", "cat bank0.syx | \"$@\" /dev/stdin <(cat bank1.syx) out.002"},
     };
     for (const auto& [label, script] : cases) {
         SCOPED_TRACE(label);
@@ -61,9 +53,8 @@ TEST_F(StreamTest, CountsAStreamOfTheWrongLengthUpToALimit) {
     };
     for (const auto& [producer, size] : cases) {
         SCOPED_TRACE(producer);
-        const std::string script = "\"$TALVEX\" <(" + producer + ") bank1.syx out.002 | sed 's|/dev/fd/[0-9]*|DUMP|'";
-        EXPECT_TRUE(ranAs(runShell(dir.root(), script), 1,
-                          kBanner + "\nDUMP" + kSizeMessage + "Actual size: " + size + "\n"));
+        const std::string script = "\"$@\" <(" + producer + ") bank1.syx out.002 | sed 's|/dev/fd/[0-9]*|DUMP|'";
+        EXPECT_TRUE(ranAs(runShell(dir.root(), script), 1, kBanner + "\n" + wrongSize("DUMP", size)));
         EXPECT_FALSE(fs::exists(dir.path("out.002")));
     }
 }
@@ -79,7 +70,7 @@ TEST_F(CliTest, ReportsTheSizeOfAHugeSparseFile) {
     const fixture::RunResult result = run({"huge.syx", "bank1.syx", "out.002"});
     fs::remove(dir.path("huge.syx"));
 
-    EXPECT_TRUE(ranAs(result, 1, kBanner + "\nhuge.syx" + kSizeMessage + "Actual size: 5368709120\n"));
+    EXPECT_TRUE(ranAs(result, 1, kBanner + "\n" + wrongSize("huge.syx", "5368709120")));
     EXPECT_FALSE(fs::exists(dir.path("out.002")));
 }
 
@@ -92,7 +83,7 @@ TEST_F(StreamTest, WritesThroughTheOpenThatWiped) {
     const fixture::RunResult result = run({"bank0.syx", "bank1.syx", "out.002"}, "y\n");
     reader.join();
 
-    EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kQuestion + "\nFile out.002 successfully wiped.\n\n" + kSuccess));
+    EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kQuestion + wiped("out.002") + kSuccess));
     EXPECT_EQ(received, patch);
     EXPECT_TRUE(fs::is_fifo(dir.path("out.002")));
 }

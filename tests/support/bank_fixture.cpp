@@ -21,14 +21,13 @@ Bytes dumpWithHeader(Bytes dump, int seed, std::string name) {
     return dump;
 }
 
-// 7 bits a byte, high first, bit 7 set on all but the last.
+}  // namespace
+
 Bytes variableLength(std::size_t value) {
     Bytes bytes = {static_cast<std::uint8_t>(value & 0x7F)};
     while (value >>= 7) bytes.insert(bytes.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
     return bytes;
 }
-
-}  // namespace
 
 Bytes voiceBytes(int seed, int voice) {
     const std::string number = std::to_string(voice + 1);

@@ -2,6 +2,7 @@
 // the bytes it feeds the tool and can break exactly one of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ Bytes joinMessages(const std::vector<Bytes>& messages, const Bytes& between);
 //   variable-length count, the rest of the message) carry `messages`, each
 //   after a delta time of 0 and a note on/off pair between them.
 Bytes makeMidiFile(const std::vector<Bytes>& messages);
+
+// A variable-length number as a MIDI file writes it: 7 bits a byte, high
+// first, bit 7 set on all but the last.
+Bytes variableLength(std::size_t value);
 
 // A package checksum: minus the sum of the data bytes, in 7 bits.
 std::uint8_t checksum(const Bytes& data);

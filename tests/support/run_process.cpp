@@ -123,8 +123,4 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
     return result;
 }
 
-bool straceCanInject() {
-    return runProcess({"strace", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EPERM", "true"}).exitCode == 0;
-}
-
 }  // namespace fixture

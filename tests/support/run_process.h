@@ -28,10 +28,6 @@ struct RunResult {
 
 RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& options = {});
 
-// Whether strace is there and may trace here (ptrace may be forbidden), so
-// that a test can have it inject faults and signals into a run.
-bool straceCanInject();
-
 // The uid and gid the child takes for `unprivileged`: those of "nobody".
 bool unprivilegedIds(unsigned& uid, unsigned& gid);
 

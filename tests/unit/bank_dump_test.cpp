@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "support/bank_fixture.h"
-#include "fixture_bank.h"
+#include "support/fixture_bank.h"
 
 namespace {
 

@@ -3,11 +3,13 @@
 #include "convert/check_bank_dump.h"
 #include "convert/make_patch.h"
 #include "support/bank_fixture.h"
+#include "support/talvex_texts.h"
 
 namespace {
 
 namespace convert = talvex::convert;
 using fixture::Bytes;
+using namespace fixture::talvex_texts;
 
 convert::DumpRead readOf(const Bytes& bytes, std::uint64_t size) { return convert::dumpRead(bytes, size); }
 
@@ -53,17 +55,12 @@ TEST(CheckBankDump, RefusesInTalvexsWords) {
     };
     const std::vector<Case> cases = {
         {"taken", readOf(dump, 6363), 0, std::nullopt},
-        {"not found", missing, 0, "Error: file a.syx not found\n"},
-        {"read failed", unreadable, 0, "Error: cannot read the voice data of a.syx\n"},
-        {"header before size", readOf(Bytes(dump.begin(), dump.begin() + 6), 6), 0,
-         "Error: a.syx is not a valid FB-01 sysex bank file (missing expected sysex header).\n"},
-        {"another bank", readOf(dump, 6363), 1,
-         "Error: a.syx is not a valid FB-01 sysex bank file (missing expected sysex header).\n"},
-        {"one byte more", readOf(dump, 6364), 0,
-         "a.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\nActual size: 6364\n"},
-        {"a stream past the count", endless, 0,
-         "a.syx is not the expected size (6363 bytes). Not a valid FB-01 sysex bank file.\n"
-         "Actual size: more than 1048576\n"},
+        {"not found", missing, 0, notFound("a.syx")},
+        {"read failed", unreadable, 0, cannotReadVoiceData("a.syx")},
+        {"header before size", readOf(Bytes(dump.begin(), dump.begin() + 6), 6), 0, noHeader("a.syx")},
+        {"another bank", readOf(dump, 6363), 1, noHeader("a.syx")},
+        {"one byte more", readOf(dump, 6364), 0, wrongSize("a.syx", "6364")},
+        {"a stream past the count", endless, 0, wrongSize("a.syx", "more than 1048576")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

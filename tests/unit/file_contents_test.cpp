@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bank_fixture.h"
+#include "support/fixture_bank.h"
 
 namespace {
 
@@ -13,15 +14,6 @@ using fixture::Bytes;
 using talvex::Fault;
 using talvex::facts::MessageKind;
 namespace fb01 = talvex::fb01;
-
-fb01::Bank fixtureBank(int seed) {
-    fb01::Bank bank;
-    for (int k = 0; k < 48; ++k) {
-        const Bytes voice = fixture::voiceBytes(seed, k);
-        std::copy(voice.begin(), voice.end(), bank[k].begin());
-    }
-    return bank;
-}
 
 // 32 bytes of name data: `name`, then zeros.
 fb01::BankNameData nameData(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bank_fixture.h"
-#include "fixture_bank.h"
+#include "support/fixture_bank.h"
 
 namespace {
 

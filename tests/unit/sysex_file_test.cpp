@@ -17,12 +17,7 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-// A variable-length number as a MIDI file writes it.
-Bytes vlq(std::size_t value) {
-    Bytes bytes = {static_cast<std::uint8_t>(value & 0x7F)};
-    while (value >>= 7) bytes.insert(bytes.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
-    return bytes;
-}
+using fixture::variableLength;
 
 Bytes chunk(const std::string& tag, const Bytes& body) {
     Bytes bytes(tag.begin(), tag.end());
@@ -75,12 +70,12 @@ TEST(MidiFileSysexMessages, TakesTheSysexEventsOfEveryTrack) {
     const Bytes firstHalf(data.begin(), data.begin() + 3000);
     const Bytes secondHalf(data.begin() + 3000, data.end());
     const Bytes events = concat({
-        {0x00, 0xFF, 0x03, 0x02, 'F', 'B'},           // a track name
-        {0x00, 0x90, 0x40, 0x7F, 0x10, 0x40, 0x00},   // a note, then running status
-        {0x00, 0xC0, 0x05},                           // one data byte
-        {0x00, 0xF0}, vlq(data.size()), data,         // a whole dump
-        {0x00, 0xF0}, vlq(firstHalf.size()), firstHalf,  // a dump in two packets
-        {0x60, 0xF7}, vlq(secondHalf.size()), secondHalf,
+        {0x00, 0xFF, 0x03, 0x02, 'F', 'B'},                          // a track name
+        {0x00, 0x90, 0x40, 0x7F, 0x10, 0x40, 0x00},                  // a note, then running status
+        {0x00, 0xC0, 0x05},                                          // one data byte
+        {0x00, 0xF0}, variableLength(data.size()), data,             // a whole dump
+        {0x00, 0xF0}, variableLength(firstHalf.size()), firstHalf,   // a dump in two packets
+        {0x60, 0xF7}, variableLength(secondHalf.size()), secondHalf,
         {0x00, 0xFF, 0x2F, 0x00},
     });
     const Bytes file = concat({midiFile(events), chunk("XTRA", {1, 2, 3}), chunk("MTrk", concat({{0x00, 0xF0, 0x02, 0x43, 0xF7}}))});
