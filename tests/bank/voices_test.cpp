@@ -171,7 +171,7 @@ TEST_F(BankTest, VoicesGivesTheSameFactsAsJson) {
         ", \"operators\": [true, true, true, true], \"empty\": false, \"sameSoundAs\": null}"));
     EXPECT_EQ(doc["voices"][1]["empty"], true);
     EXPECT_EQ(doc["voices"][1]["sameSoundAs"], nullptr);
-    EXPECT_EQ(doc["voices"][2]["name"], "Again\\x01");
+    EXPECT_EQ(doc["voices"][2]["name"], "Again\\x01 ");
     EXPECT_EQ(doc["voices"][2]["sameSoundAs"], "a.syx:1");
 
     const fixture::RunResult none = run({"voices", "--json", "-r", "empty"});
