@@ -31,25 +31,26 @@ public:
     }
 
     void add(const ListedVoice& voice) {
-        const std::optional<std::string> same = sounds_.firstOfSound(voice.voice, voice.ref);
+        const std::string* same = sounds_.firstOfSound(voice.voice, voice.ref);
         if (!json_) {
-            pending_ += voiceLine(voice, same) + "\n";
+            appendVoiceLine(pending_, voice.ref, voice.voice, same);
             return;
         }
+        // Numbers and flags written as they are; strings through the JSON
+        // library, for its escapes (a path need not be UTF-8; JSON text must be).
         const fb01::VoiceSummary s = fb01::summarizeVoice(voice.voice);
-        const Json entry = {
-            {"reference", voice.ref},
-            {"name", escaped(s.name)},
-            {"algorithm", s.algorithm},
-            {"feedback", s.feedback},
-            {"transpose", s.transpose},
-            {"operators", s.operatorsOn},
-            {"empty", isEmptyVoice(voice.voice)},
-            {"sameSoundAs", same ? Json(*same) : Json(nullptr)},
+        const auto text = [](const std::string& value) {
+            return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
         };
-        // A path need not be UTF-8; JSON text must be.
-        pending_ += std::string(listed_ == 0 ? "\n  " : ",\n  ") +
-                    entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+        const auto flag = [](bool value) { return value ? "true" : "false"; };
+        std::string& out = pending_;
+        out += listed_ == 0 ? "\n  " : ",\n  ";
+        out += "{\"reference\":" + text(voice.ref) + ",\"name\":" + text(escaped(s.name)) +
+               ",\"algorithm\":" + std::to_string(s.algorithm) + ",\"feedback\":" + std::to_string(s.feedback) +
+               ",\"transpose\":" + std::to_string(s.transpose) + ",\"operators\":[";
+        for (std::size_t op = 0; op < s.operatorsOn.size(); ++op) (out += op == 0 ? "" : ",") += flag(s.operatorsOn[op]);
+        out += std::string("],\"empty\":") + flag(isEmptyVoice(voice.voice)) +
+               ",\"sameSoundAs\":" + (same ? text(*same) : "null") + "}";
         ++listed_;
     }
 
@@ -116,25 +117,24 @@ void listFile(Walk& walk, const std::string& path, bool found) {
 
 void listDirectory(Walk& walk, const std::string& path) {
     std::error_code error;
-    std::vector<fs::path> entries;
+    std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(host::filePath(path), error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
+        entries.push_back(*it);
     if (error) {
         refuse(path, "cannot read the directory: " + error.message());
         walk.status = 1;
         return;
     }
     std::sort(entries.begin(), entries.end());
-    for (const fs::path& entry : entries) {
-        const std::string name = entry.u8string();
-        std::error_code statusError;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().u8string();
+        std::error_code typeError;
         // A link to a directory is not followed: it could lead back up.
-        const fs::file_status status = fs::status(entry, statusError);
-        if (fs::is_symlink(fs::symlink_status(entry, statusError)) && fs::is_directory(status)) continue;
-        if (fs::is_directory(status))
-            listDirectory(walk, name);
-        else
+        if (entry.is_directory(typeError)) {
+            if (!entry.is_symlink(typeError)) listDirectory(walk, name);
+        } else {
             listFile(walk, name, true);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "facts/voice_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "facts/describe.h"
 
@@ -161,27 +162,75 @@ bool sameSound(const fb01::Voice& a, const fb01::Voice& b) {
     return std::equal(a.begin() + kSoundStart, a.end(), b.begin() + kSoundStart);
 }
 
-std::size_t SoundIndex::SoundHash::operator()(const Sound& sound) const {
-    // FNV-1a over the 56 bytes.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::uint8_t byte : sound) hash = (hash ^ byte) * 1099511628211ull;
-    return static_cast<std::size_t>(hash);
+namespace {
+
+std::uint64_t soundHash(const Sound& sound) {
+    // The 56 bytes as 7 words, each mixed in with a multiply and a shift.
+    static_assert(sizeof(Sound) % sizeof(std::uint64_t) == 0);
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (std::size_t at = 0; at < sound.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, sound.data() + at, sizeof word);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    return hash;
 }
 
-std::optional<std::string> SoundIndex::firstOfSound(const fb01::Voice& voice, const std::string& ref) {
-    if (isEmptyVoice(voice)) return std::nullopt;
-    const auto [at, inserted] = first_.try_emplace(soundOf(voice), ref);
-    if (inserted) return std::nullopt;
-    return at->second;
+}  // namespace
+
+void SoundIndex::grow() {
+    // Kept at most half full, so that a probe ends soon.
+    std::vector<Slot> slots(slots_.empty() ? 1024 : 2 * slots_.size());
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : slots_) {
+        if (slot.entry == 0) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots[at].entry != 0) at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    slots_ = std::move(slots);
 }
 
-std::string voiceLine(const ListedVoice& voice, const std::optional<std::string>& sameSoundAs) {
-    const fb01::VoiceSummary s = fb01::summarizeVoice(voice.voice);
-    std::string line = voice.ref + "  \"" + escaped(s.name) + "\"  algorithm " + std::to_string(s.algorithm) +
-                       "  feedback " + std::to_string(s.feedback) + "  transpose " + signedText(s.transpose) +
-                       "  operators " + operatorsText(s);
-    if (isEmptyVoice(voice.voice)) line += "  empty";
-    if (sameSoundAs) line += "  same sound as " + *sameSoundAs;
+const std::string* SoundIndex::firstOfSound(const fb01::Voice& voice, const std::string& ref) {
+    if (isEmptyVoice(voice)) return nullptr;
+    if (2 * (sounds_.size() + 1) > slots_.size()) grow();
+    const Sound sound = soundOf(voice);
+    const std::uint64_t hash = soundHash(sound);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].entry != 0; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.hash == hash && sounds_[slot.entry - 1] == sound) return &refs_[slot.entry - 1];
+    }
+    sounds_.push_back(sound);
+    refs_.push_back(ref);
+    slots_[at] = {hash, static_cast<std::uint32_t>(sounds_.size())};
+    return nullptr;
+}
+
+void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice, const std::string* sameSoundAs) {
+    const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
+    out += ref;
+    out += "  \"";
+    out += escaped(s.name);
+    out += "\"  algorithm ";
+    out += static_cast<char>('0' + s.algorithm);
+    out += "  feedback ";
+    out += static_cast<char>('0' + s.feedback);
+    out += "  transpose ";
+    out += signedText(s.transpose);
+    out += "  operators ";
+    out += operatorsText(s);
+    if (isEmptyVoice(voice)) out += "  empty";
+    if (sameSoundAs) (out += "  same sound as ") += *sameSoundAs;
+    out += '\n';
+}
+
+std::string voiceLine(const ListedVoice& voice, const std::string* sameSoundAs) {
+    std::string line;
+    appendVoiceLine(line, voice.ref, voice.voice, sameSoundAs);
+    line.pop_back();
     return line;
 }
 

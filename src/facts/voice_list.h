@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "facts/file_contents.h"
@@ -67,23 +66,32 @@ Sound soundOf(const fb01::Voice& voice);
 bool sameSound(const fb01::Voice& a, const fb01::Voice& b);
 
 // The reference of the first voice of each sound met: all a listing keeps,
-// however many files it goes through.
+// however many files it goes through. An open table of the sounds' hashes,
+// small enough to stay in the cache over an archive of thousands of banks.
 class SoundIndex {
 public:
-    // The reference of an earlier voice of the same sound, or nothing (then
+    // The reference of an earlier voice of the same sound, or null (then
     // `ref` is kept as the first of its sound). Empty voices are not indexed.
-    std::optional<std::string> firstOfSound(const fb01::Voice& voice, const std::string& ref);
-    std::size_t size() const { return first_.size(); }
+    // The text stays valid as long as the index.
+    const std::string* firstOfSound(const fb01::Voice& voice, const std::string& ref);
+    std::size_t size() const { return sounds_.size(); }
 
 private:
-    struct SoundHash {
-        std::size_t operator()(const Sound& sound) const;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t entry = 0;  // 1 + the index into sounds_ and refs_; 0 for a free slot
     };
-    std::unordered_map<Sound, std::string, SoundHash> first_;
+    void grow();
+    std::vector<Slot> slots_;
+    std::vector<Sound> sounds_;
+    std::vector<std::string> refs_;
 };
 
 // A listing's line for one voice, without a line end:
 // REF  "NAME"  algorithm A  feedback F  transpose +T  operators 12-4[  empty][  same sound as REF]
-std::string voiceLine(const ListedVoice& voice, const std::optional<std::string>& sameSoundAs);
+std::string voiceLine(const ListedVoice& voice, const std::string* sameSoundAs);
+// The same line appended to `out`, with its line end: for a listing of an
+// archive, which builds one for every voice.
+void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice, const std::string* sameSoundAs);
 
 }  // namespace talvex::facts

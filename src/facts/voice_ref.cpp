@@ -75,7 +75,13 @@ std::string voiceRefText(const VoiceRef& ref) {
 }
 
 std::string voiceRefText(const std::string& file, std::optional<std::size_t> group, std::size_t number) {
-    return voiceRefText({file, group, NumberRange{number, number}});
+    // Built in place: a listing writes one for every voice of an archive.
+    std::string text;
+    text.reserve(file.size() + 8);
+    text += file;
+    if (group) (text += ':') += std::to_string(*group);
+    (text += ':') += std::to_string(number);
+    return text;
 }
 
 }  // namespace talvex::facts

@@ -205,14 +205,37 @@ TEST(VoiceList, MarksEmptyVoicesAndRepeatedSounds) {
     EXPECT_FALSE(sameSound(a, changed));
 
     SoundIndex index;
-    EXPECT_EQ(index.firstOfSound(a, "x:1"), std::nullopt);
-    EXPECT_EQ(index.firstOfSound(empty, "x:2"), std::nullopt);
-    EXPECT_EQ(index.firstOfSound(renamed, "y:7"), std::optional<std::string>("x:1"));
-    EXPECT_EQ(index.firstOfSound(changed, "y:8"), std::nullopt);
-    EXPECT_EQ(index.firstOfSound(empty, "y:9"), std::nullopt);
-    EXPECT_EQ(index.firstOfSound(silentNamed, "y:10"), std::nullopt);
-    EXPECT_EQ(index.firstOfSound(a, "z:1"), std::optional<std::string>("x:1"));
+    const auto first = [&index](const fb01::Voice& v, const std::string& ref) {
+        const std::string* found = index.firstOfSound(v, ref);
+        return found ? *found : std::string("none");
+    };
+    EXPECT_EQ(first(a, "x:1"), "none");
+    EXPECT_EQ(first(empty, "x:2"), "none");
+    EXPECT_EQ(first(renamed, "y:7"), "x:1");
+    EXPECT_EQ(first(changed, "y:8"), "none");
+    EXPECT_EQ(first(empty, "y:9"), "none");
+    EXPECT_EQ(first(silentNamed, "y:10"), "none");
+    EXPECT_EQ(first(a, "z:1"), "x:1");
     EXPECT_EQ(index.size(), 3u);
+
+    // Thousands of sounds, each met twice: the second time gives the first.
+    SoundIndex many;
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 5000; ++n) {
+            fb01::Voice v{};
+            v[8] = static_cast<std::uint8_t>(n);
+            v[9] = static_cast<std::uint8_t>(n >> 8);
+            v[0] = static_cast<std::uint8_t>(round);
+            const std::string* found = many.firstOfSound(v, std::to_string(n));
+            if (round == 0) {
+                EXPECT_EQ(found, nullptr) << n;
+            } else {
+                ASSERT_NE(found, nullptr) << n;
+                EXPECT_EQ(*found, std::to_string(n));
+            }
+        }
+    }
+    EXPECT_EQ(many.size(), 5000u);
 
     // byte 11 0x48: bits 3 and 6, operators 1 and 4 whichever end counts first; byte 12 0x2B: feedback 5, algorithm 4; byte 15 0xF4: -12
     fb01::Voice listed{};
@@ -221,12 +244,13 @@ TEST(VoiceList, MarksEmptyVoicesAndRepeatedSounds) {
     listed[12] = 0x2B;
     listed[15] = 0xF4;
     const std::string operators = "1--4";
-    EXPECT_EQ(voiceLine({"a.syx:3", listed, nullptr}, std::nullopt),
+    EXPECT_EQ(voiceLine({"a.syx:3", listed, nullptr}, nullptr),
               "a.syx:3  \"Br\\\"as\\\\\\x01\"  algorithm 4  feedback 5  transpose -12  operators " + operators);
-    EXPECT_EQ(voiceLine({"a.syx:4", listed, nullptr}, std::string("b.syx:1")),
+    const std::string earlier = "b.syx:1";
+    EXPECT_EQ(voiceLine({"a.syx:4", listed, nullptr}, &earlier),
               "a.syx:4  \"Br\\\"as\\\\\\x01\"  algorithm 4  feedback 5  transpose -12  operators " + operators +
                   "  same sound as b.syx:1");
-    EXPECT_EQ(voiceLine({"a.syx:5", empty, nullptr}, std::nullopt),
+    EXPECT_EQ(voiceLine({"a.syx:5", empty, nullptr}, nullptr),
               "a.syx:5  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  algorithm 1  feedback 0  transpose +0  operators ----  empty");
 }
 
