@@ -225,6 +225,7 @@ TEST(VoiceList, MarksEmptyVoicesAndRepeatedSounds) {
             fb01::Voice v{};
             v[8] = static_cast<std::uint8_t>(n);
             v[9] = static_cast<std::uint8_t>(n >> 8);
+            v[10] = 1;  // never an empty voice
             v[0] = static_cast<std::uint8_t>(round);
             const std::string* found = many.firstOfSound(v, std::to_string(n));
             if (round == 0) {
