@@ -30,26 +30,26 @@ public:
         if (json_) print("{\"voices\": [");
     }
 
-    void add(const ListedVoice& voice) {
-        const std::string* same = sounds_.firstOfSound(voice.voice, voice.ref);
+    void add(const std::string& ref, const fb01::Voice& voice) {
+        const std::string* same = sounds_.firstOfSound(voice, ref);
         if (!json_) {
-            appendVoiceLine(pending_, voice.ref, voice.voice, same);
+            appendVoiceLine(pending_, ref, voice, same);
             return;
         }
         // Numbers and flags written as they are; strings through the JSON
         // library, for its escapes (a path need not be UTF-8; JSON text must be).
-        const fb01::VoiceSummary s = fb01::summarizeVoice(voice.voice);
+        const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
         const auto text = [](const std::string& value) {
             return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
         };
         const auto flag = [](bool value) { return value ? "true" : "false"; };
         std::string& out = pending_;
         out += listed_ == 0 ? "\n  " : ",\n  ";
-        out += "{\"reference\":" + text(voice.ref) + ",\"name\":" + text(escaped(s.name)) +
+        out += "{\"reference\":" + text(ref) + ",\"name\":" + text(escaped(s.name)) +
                ",\"algorithm\":" + std::to_string(s.algorithm) + ",\"feedback\":" + std::to_string(s.feedback) +
                ",\"transpose\":" + std::to_string(s.transpose) + ",\"operators\":[";
         for (std::size_t op = 0; op < s.operatorsOn.size(); ++op) (out += op == 0 ? "" : ",") += flag(s.operatorsOn[op]);
-        out += std::string("],\"empty\":") + flag(isEmptyVoice(voice.voice)) +
+        out += std::string("],\"empty\":") + flag(isEmptyVoice(voice)) +
                ",\"sameSoundAs\":" + (same ? text(*same) : "null") + "}";
         ++listed_;
     }
@@ -111,7 +111,7 @@ void listFile(Walk& walk, const std::string& path, bool found) {
         return;
     }
     for (const HeldMessage& held : input.contents.messages) warnOfDump(path, input.contents, held);
-    for (const ListedVoice& voice : fileVoices(path, groups)) walk.listing.add(voice);
+    forEachVoice(path, groups, [&walk](const std::string& ref, const fb01::Voice& voice) { walk.listing.add(ref, voice); });
     walk.listing.flush();
 }
 

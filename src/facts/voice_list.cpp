@@ -97,6 +97,24 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
     return groups;
 }
 
+void forEachVoice(const std::string& file, const std::vector<VoiceGroup>& groups,
+                  const std::function<void(const std::string& ref, const fb01::Voice& voice)>& visit) {
+    std::string ref;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const std::optional<std::size_t> group = groups.size() > 1 ? std::optional<std::size_t>(k + 1) : std::nullopt;
+        const VoiceGroup& g = groups[k];
+        // "FILE:" or "FILE:K:", then each number.
+        std::string prefix = voiceRefText(file, group, 0);
+        prefix.pop_back();
+        for (std::size_t i = 0; i < g.voices.size(); ++i) {
+            if (!g.voices[i]) continue;
+            ref.assign(prefix);
+            ref += std::to_string(g.firstNumber + i);
+            visit(ref, *g.voices[i]);
+        }
+    }
+}
+
 std::vector<ListedVoice> fileVoices(const std::string& file, const std::vector<VoiceGroup>& groups) {
     std::vector<ListedVoice> listed;
     for (std::size_t k = 0; k < groups.size(); ++k) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ struct ListedVoice {
 
 // Every voice of the file named `file`, in order, under its reference.
 std::vector<ListedVoice> fileVoices(const std::string& file, const std::vector<VoiceGroup>& groups);
+// The same, one voice at a time, with the reference in a buffer reused from
+// voice to voice: for a listing of an archive.
+void forEachVoice(const std::string& file, const std::vector<VoiceGroup>& groups,
+                  const std::function<void(const std::string& ref, const fb01::Voice& voice)>& visit);
 
 // The voices `ref` stands for in the file whose contents are `contents`,
 // each under the reference of that one voice. Refused, in words about the
