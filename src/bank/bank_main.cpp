@@ -33,8 +33,8 @@ CLI::App* command(CLI::App& app, const std::string& name, const std::string& wha
 int toolMain(int argc, char* argv[]) {
     using namespace talvex::bank;
 
-    CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, relabel dumps,\n"
-                 "and get the banks back out of a patch.",
+    CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, list their voices,\n"
+                 "relabel dumps, get the banks back out of a patch, and build a patch voice by voice.",
                  "talvex-bank");
     app.set_version_flag("--version", kVersion);
     app.require_subcommand(0, 1);
@@ -74,17 +74,46 @@ int toolMain(int argc, char* argv[]) {
     extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")->required();
     extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write");
 
+    std::vector<std::string> voiceFiles;
+    bool voicesJson = false;
+    bool recursive = false;
+    CLI::App* voices = command(app, "voices", "List every voice of each file, one line each, for grep and assemble.");
+    voices->add_flag("--json", voicesJson, "Print the same facts as one JSON document");
+    voices->add_flag("-r,--recursive", recursive, "List the files under each directory, in sorted order");
+    voices->add_option("FILE", voiceFiles, "A file of dumps, a patch, or with -r a directory")->required();
+
+    AssembleOptions assemble;
+    std::string base;
+    std::string recipe;
+    CLI::App* assembleCommand = command(app, "assemble", "Build an SCI patch voice by voice and write it to OUT.");
+    CLI::Option* baseOption =
+        assembleCommand->add_option("--base", base, "A patch whose voices fill every program not set");
+    assembleCommand->add_option("--set", assemble.sets, "TARGET=SOURCE: program(s) A or A-B get the voice(s) SOURCE names")
+        ->allow_extra_args(false);
+    assembleCommand->add_option("--name", assemble.names, "PROGRAM=NAME: rename the voice at PROGRAM, up to 7 characters")
+        ->allow_extra_args(false);
+    CLI::Option* recipeOption = assembleCommand->add_option("--recipe", recipe, "A file of settings, one a line");
+    assembleCommand->add_flag("--dry-run", assemble.dryRun, "Print what would change and write nothing");
+    assembleCommand->add_flag("--force", assemble.force, "Replace an existing OUT without asking");
+    assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")->required();
+
     try {
         app.parse(argc, argv);
         // Checked here rather than by CLI11, so that a mistyped command is
         // named as the argument that was not expected.
-        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, relabel or extract)");
+        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, voices, relabel, extract or assemble)");
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : kUsageError;
     }
 
     if (show->parsed()) return runShow(showFiles, json);
+    if (voices->parsed()) return runVoices(voiceFiles, voicesJson, recursive);
+    if (assembleCommand->parsed()) {
+        if (baseOption->count() > 0) assemble.base = base;
+        if (recipeOption->count() > 0) assemble.recipe = recipe;
+        return runAssemble(assemble);
+    }
     if (relabelCommand->parsed()) {
         if (pickOption->count() > 0) relabel.pick = pick;
         if (nameOption->count() > 0) relabel.name = name;

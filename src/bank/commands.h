@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talvex::bank {
 
@@ -29,5 +30,23 @@ struct ExtractOptions {
 
 // Writes the banks of a patch as standard dumps of banks 0 and 1.
 int runExtract(const ExtractOptions& options);
+
+// Lists every voice of `paths` (under directories too, if `recursive`), one
+// line each or one JSON document. 1 if a file named was refused.
+int runVoices(const std::vector<std::string>& paths, bool json, bool recursive);
+
+struct AssembleOptions {
+    std::optional<std::string> base;
+    std::vector<std::string> sets;   // TARGET=SOURCE
+    std::vector<std::string> names;  // PROGRAM=NAME
+    std::optional<std::string> recipe;
+    bool dryRun = false;
+    bool force = false;
+    std::string out;
+};
+
+// Builds a patch voice by voice and writes it to OUT. 2 for a usage error
+// found in the settings, 1 for a file refused.
+int runAssemble(const AssembleOptions& options);
 
 }  // namespace talvex::bank

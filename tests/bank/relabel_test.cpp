@@ -141,7 +141,7 @@ TEST_F(BankTest, RefusesAWrongCommandLine) {
     dir.write("in.syx", fixture::makeBankDump(0, 0));
     dir.write("PATCH.002", fixture::expectedPatch(0, 1));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, "A command (show, relabel or extract) is required"},
+        {{}, "A command (show, voices, relabel, extract or assemble) is required"},
         {{"convert", "in.syx"}, "convert"},
         {{"relabel", "in.syx", "out.syx"}, "--bank"},
         {{"relabel", "--bank", "7", "in.syx", "out.syx"}, "7"},

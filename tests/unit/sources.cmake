@@ -4,6 +4,7 @@
 # (they read the source tree, run processes, make directories or ask the
 # host's locale) are built natively only.
 set(talvex_unit_tests
+  unit/assemble_test.cpp
   unit/bank_dump_test.cpp
   unit/convert_test.cpp
   unit/differential_test.cpp
@@ -11,7 +12,9 @@ set(talvex_unit_tests
   unit/game_loader_test.cpp
   unit/patch_test.cpp
   unit/printable_test.cpp
+  unit/recipe_test.cpp
   unit/sysex_file_test.cpp
+  unit/voice_ref_test.cpp
   unit/voice_test.cpp)
 set(talvex_unit_tests_host_only
   unit/examples_test.cpp)
