@@ -107,7 +107,7 @@ const std::array<std::uint16_t, kTableSize>& logSineTable() {
     static const std::array<std::uint16_t, kTableSize> table = [] {
         std::array<std::uint16_t, kTableSize> t{};
         for (int i = 0; i < kTableSize; ++i) {
-            const double s = std::sin((i + 0.5) * kPi / (4 * kTableSize));
+            const double s = std::sin((i + 0.5) * kPi / (2 * kTableSize));  // a quarter wave
             t[i] = static_cast<std::uint16_t>(std::lround(-std::log2(s) * kTableSize));
         }
         return t;
