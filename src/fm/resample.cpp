@@ -83,7 +83,7 @@ FixedWeights makeWeights() {
             const long long coarse = floorShift(fixed[tap] + (1 << (kFineBits - 1)), kFineBits);
             const std::size_t i = static_cast<std::size_t>(phase) * kTaps + tap;
             weights.coarse[i] = static_cast<std::int16_t>(coarse);
-            weights.fine[i] = static_cast<std::int16_t>(fixed[tap] - (coarse << kFineBits));
+            weights.fine[i] = static_cast<std::int16_t>(fixed[tap] - coarse * (1 << kFineBits));
         }
     }
     return weights;
