@@ -37,26 +37,24 @@ constexpr Algorithm kAlgorithms[8] = {
     {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {kNone, kNone}}, 2 | 4 | 8},  // O1 > O2; O3; O4
     {{{kNone, kNone}, {kNone, kNone}, {kNone, kNone}, {kNone, kNone}}, 1 | 2 | 4 | 8}};
 
-// Looked up once, before any chip runs.
-const std::array<std::uint16_t, kTableSize>& gLogSine = logSineTable();
-const std::array<std::uint16_t, kTableSize>& gExponent = exponentTable();
-
-// One operator's level for a 10-bit sine index and a 10-bit attenuation.
-int operatorLevel(unsigned sineIndex, int attenuation) {
-    constexpr unsigned kQuarter = kTableSize;  // bit 8 mirrors the quarter wave
-    constexpr unsigned kHalf = 2 * kTableSize; // bit 9 is the sign
-    const unsigned inQuarter = sineIndex & (kQuarter - 1);
-    const int sineAttenuation = gLogSine[(sineIndex & kQuarter) ? kQuarter - 1 - inQuarter : inQuarter];
-    // The envelope counts in 4/256 of a factor of two, the log-sine in 1/256.
-    const int total = sineAttenuation + 4 * attenuation;
-    const int magnitude =
-        ((1024 + gExponent[kTableSize - 1 - (total & (kTableSize - 1))]) << 2) >> (total >> 8);
-    return (sineIndex & kHalf) ? -magnitude : magnitude;
-}
-
 int clipToSample(int value) { return std::clamp(value, kSampleMin, kSampleMax); }
 
 }  // namespace
+
+Chip::Chip() : logSine_(logSineTable().data()), exponent_(exponentTable().data()) {}
+
+// One operator's level for a 10-bit sine index and a 10-bit attenuation.
+int Chip::operatorLevel(unsigned sineIndex, int attenuation) const {
+    constexpr unsigned kQuarter = kTableSize;  // bit 8 mirrors the quarter wave
+    constexpr unsigned kHalf = 2 * kTableSize; // bit 9 is the sign
+    const unsigned inQuarter = sineIndex & (kQuarter - 1);
+    const int sineAttenuation = logSine_[(sineIndex & kQuarter) ? kQuarter - 1 - inQuarter : inQuarter];
+    // The envelope counts in 4/256 of a factor of two, the log-sine in 1/256.
+    const int total = sineAttenuation + 4 * attenuation;
+    const int magnitude =
+        ((1024 + exponent_[kTableSize - 1 - (total & (kTableSize - 1))]) << 2) >> (total >> 8);
+    return (sineIndex & kHalf) ? -magnitude : magnitude;
+}
 
 void Chip::write(std::uint8_t address, std::uint8_t value) {
     registers_[address] = value;

@@ -22,7 +22,7 @@ constexpr int kOperators = 4;
 class Chip {
 public:
     // A chip just reset: every register and counter 0, every envelope silent.
-    Chip() = default;
+    Chip();
 
     // A register write; it takes effect from the next sample on.
     void write(std::uint8_t address, std::uint8_t value);
@@ -47,12 +47,15 @@ private:
     };
 
     std::uint8_t operatorRegister(int base, int op) const;
+    int operatorLevel(unsigned sineIndex, int attenuation) const;
     void decodeRegisters();
     void updateIncrements(int pitchOffset);
     void applyKeyChanges();
     void updateEnvelopes();
     int computeChannel();
 
+    const std::uint16_t* logSine_;
+    const std::uint16_t* exponent_;
     std::array<std::uint8_t, 256> registers_{};
     bool registersChanged_ = true;
     bool lfoSettingsChanged_ = true;

@@ -24,7 +24,7 @@ constexpr Pattern kFastPatterns[4] = {  // rates 48-59 by rate mod 4, doubled ev
     {1, 2, 2, 2, 1, 2, 2, 2}};
 constexpr int kFastestIncrement = 8;  // rates 60-63
 
-int patternIncrement(int rate, int index) {
+constexpr int patternIncrement(int rate, int index) {
     if (rate < 2) return kStill[index];
     if (rate < 6) return kSlowPatterns[0][index];
     if (rate < 8) return kSlowPatterns[2][index];
@@ -32,6 +32,22 @@ int patternIncrement(int rate, int index) {
     if (rate < 60) return kFastPatterns[rate % 4][index] << ((rate - 48) / 4);
     return kFastestIncrement;
 }
+
+struct IncrementTable {
+    std::uint8_t step[kMaxRate + 1][8];
+};
+
+constexpr IncrementTable makeIncrementTable() {
+    IncrementTable table{};
+    for (int rate = 0; rate <= kMaxRate; ++rate) {
+        for (int index = 0; index < 8; ++index) {
+            table.step[rate][index] = static_cast<std::uint8_t>(patternIncrement(rate, index));
+        }
+    }
+    return table;
+}
+
+constexpr IncrementTable kIncrements = makeIncrementTable();
 
 }  // namespace
 
@@ -44,7 +60,7 @@ int envelopeIncrement(int rate, unsigned tick) {
     // that halve how often.
     const int shift = std::max(0, 11 - (rate >> 2));
     if ((tick & ((1u << shift) - 1)) != 0) return 0;
-    return patternIncrement(rate, static_cast<int>((tick >> shift) & 7));
+    return kIncrements.step[rate][(tick >> shift) & 7];
 }
 
 void Envelope::keyOn(const EnvelopeRates& rates) {
