@@ -9,6 +9,13 @@ set(talvex_unit_tests
   unit/convert_test.cpp
   unit/differential_test.cpp
   unit/file_contents_test.cpp
+  unit/fm_algorithm_test.cpp
+  unit/fm_envelope_test.cpp
+  unit/fm_lfo_test.cpp
+  unit/fm_render_test.cpp
+  unit/fm_resample_test.cpp
+  unit/fm_tables_test.cpp
+  unit/fm_wav_test.cpp
   unit/game_loader_test.cpp
   unit/patch_test.cpp
   unit/printable_test.cpp

@@ -1,0 +1,13 @@
+// A mono 16-bit PCM WAV file in memory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace talvex::fm {
+
+// The RIFF header, a 16-byte fmt chunk and the data chunk, all little-endian.
+// Samples beyond what a RIFF size field can count are left out.
+std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int rate);
+
+}  // namespace talvex::fm
