@@ -8,6 +8,7 @@
 
 #include "bank/commands.h"
 #include "bank/console.h"
+#include "bank/dump_warnings.h"
 #include "bank/input_file.h"
 #include "bank/output_file.h"
 #include "facts/assemble.h"
@@ -163,22 +164,6 @@ public:
 private:
     std::map<std::string, Source> sources_;
 };
-
-// The warnings show prints, once for each dump a voice is taken from.
-void warnOfDump(const std::string& path, const FileContents& contents, const HeldMessage& held) {
-    if (held.voice) {
-        for (const std::string& w : dumpWarnings(*held.voice))
-            warn(path, "voice dump at offset " + std::to_string(held.message.offset) + ": " + w);
-        return;
-    }
-    if (!held.bank) return;
-    std::size_t bankNumber = 0;
-    for (const HeldMessage& m : contents.messages) {
-        if (m.bank) ++bankNumber;
-        if (&m == &held) break;
-    }
-    for (const std::string& w : dumpWarnings(*held.bank)) warn(path, messagePlace(held, bankNumber) + ": " + w);
-}
 
 int assemble(const AssembleOptions& options) {
     Request request = readRequest(options);

@@ -9,7 +9,9 @@
 #include "bank/commands.h"
 #include "bank/show.h"
 #include "host/entry_point.h"
+#include "facts/voice_ref.h"
 #include "fb01/bank_dump.h"
+#include "fm/render.h"
 
 namespace {
 
@@ -21,6 +23,32 @@ const CLI::Validator kBankName(
         return talvex::fb01::isBankName(name) ? std::string() : "up to 8 printable ASCII characters";
     },
     "NAME");
+
+// A time of a note: 0 to 60 seconds (NaN is none of them).
+const CLI::Validator kSeconds(
+    [](std::string& text) {
+        double seconds = 0;
+        try {
+            std::size_t used = 0;
+            seconds = std::stod(text, &used);
+            if (used != text.size()) return std::string("a number of seconds");
+        } catch (const std::exception&) {
+            return std::string("a number of seconds");
+        }
+        return seconds >= 0 && seconds <= talvex::fm::kMaxNoteSeconds ? std::string() : "from 0 to 60 seconds";
+    },
+    "SECONDS");
+
+// A reference to one voice: FILE:N or FILE:K:N, not a range or a whole file.
+const CLI::Validator kOneVoice(
+    [](std::string& word) {
+        const auto ref = talvex::facts::parseVoiceRef(word);
+        if (!ref.ok()) return ref.reason();
+        if (!ref.value().numbers || ref.value().numbers->count() != 1)
+            return std::string("name one voice, such as FILE:1");
+        return std::string();
+    },
+    "VOICE");
 
 CLI::App* command(CLI::App& app, const std::string& name, const std::string& what) {
     CLI::App* sub = app.add_subcommand(name, what);
@@ -34,7 +62,7 @@ int toolMain(int argc, char* argv[]) {
     using namespace talvex::bank;
 
     CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, list their voices,\n"
-                 "relabel dumps, get the banks back out of a patch, and build a patch voice by voice.",
+                 "relabel dumps, get the banks back out of a patch, build a patch voice by voice,\nand hear a voice.",
                  "talvex-bank");
     app.set_version_flag("--version", kVersion);
     app.require_subcommand(0, 1);
@@ -97,17 +125,34 @@ int toolMain(int argc, char* argv[]) {
     assembleCommand->add_flag("--force", assemble.force, "Replace an existing OUT without asking");
     assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")->required();
 
+    RenderOptions render;
+    CLI::App* renderCommand =
+        command(app, "render", "Play one note of a voice as the FB-01's chip computes it, into a WAV file.");
+    renderCommand->add_option("--note", render.note, "The MIDI note, 0-127 (default 60, middle C)")->check(CLI::Range(0, 127));
+    renderCommand->add_option("--velocity", render.velocity, "The velocity, 1-127 (default 127)")->check(CLI::Range(1, 127));
+    renderCommand->add_option("--on", render.onSeconds, "Seconds the key is held, up to 60 (default 1)")->check(kSeconds);
+    renderCommand->add_option("--release", render.releaseSeconds, "Seconds rendered after the key is released, up to 60 (default 1)")
+        ->check(kSeconds);
+    renderCommand->add_option("--rate", render.rate, "Samples a second: 44100, or 62500 for the chip's own stream")
+        ->check(CLI::IsMember({44100, 62500}));
+    renderCommand->add_flag("--force", render.force, "Replace an existing OUT without asking");
+    renderCommand->add_option("VOICE", render.voice, "The voice, as show and voices name it: FILE:V, FILE:P or FILE:K:V")
+        ->required()
+        ->check(kOneVoice);
+    renderCommand->add_option("OUT", render.out, "The WAV file to write")->required();
+
     try {
         app.parse(argc, argv);
         // Checked here rather than by CLI11, so that a mistyped command is
         // named as the argument that was not expected.
-        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, voices, relabel, extract or assemble)");
+        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, voices, relabel, extract, assemble or render)");
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : kUsageError;
     }
 
     if (show->parsed()) return runShow(showFiles, json);
+    if (renderCommand->parsed()) return runRender(render);
     if (voices->parsed()) return runVoices(voiceFiles, voicesJson, recursive);
     if (assembleCommand->parsed()) {
         if (baseOption->count() > 0) assemble.base = base;

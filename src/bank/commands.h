@@ -49,4 +49,18 @@ struct AssembleOptions {
 // found in the settings, 1 for a file refused.
 int runAssemble(const AssembleOptions& options);
 
+struct RenderOptions {
+    int note = 60;
+    int velocity = 127;
+    double onSeconds = 1.0;
+    double releaseSeconds = 1.0;
+    int rate = 44100;
+    bool force = false;
+    std::string voice;  // a reference to one voice, checked by the command line
+    std::string out;
+};
+
+// Renders one note of the voice named and writes it to OUT as a WAV file.
+int runRender(const RenderOptions& options);
+
 }  // namespace talvex::bank
