@@ -3,10 +3,14 @@
 // patch.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "bank/commands.h"
+#include "bank/console.h"
 #include "bank/show.h"
 #include "host/entry_point.h"
 #include "fb01/bank_dump.h"
@@ -22,15 +26,29 @@ const CLI::Validator kBankName(
     },
     "NAME");
 
+// A file name: never empty, which names no file.
+const CLI::Validator kFileName(
+    [](std::string& name) { return name.empty() ? std::string("a file name, not empty") : std::string(); }, "FILE");
+
+// A count from 1 or 0 on: decimal digits only (no sign), within range.
+const CLI::Validator kNumber(
+    [](std::string& text) {
+        std::size_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
+        return digits && error == std::errc() && stop == end ? std::string()
+                                                             : text + " is not a whole number from 0 to " + std::to_string(SIZE_MAX);
+    },
+    "K");
+
 CLI::App* command(CLI::App& app, const std::string& name, const std::string& what) {
     CLI::App* sub = app.add_subcommand(name, what);
     sub->set_version_flag("--version", kVersion);
     return sub;
 }
 
-}  // namespace
-
-int toolMain(int argc, char* argv[]) {
+int runBank(int argc, char* argv[]) {
     using namespace talvex::bank;
 
     CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, relabel dumps,\n"
@@ -43,7 +61,9 @@ int toolMain(int argc, char* argv[]) {
     bool json = false;
     CLI::App* show = command(app, "show", "Show what each file is and what it holds.");
     show->add_flag("--json", json, "Print the same facts as one JSON document");
-    show->add_option("FILE", showFiles, "A bank dump, a file of SysEx messages, a MIDI file or a patch")->required();
+    show->add_option("FILE", showFiles, "A bank dump, a file of SysEx messages, a MIDI file or a patch")
+        ->required()
+        ->check(kFileName);
 
     RelabelOptions relabel;
     std::size_t pick = 0;
@@ -54,12 +74,13 @@ int toolMain(int argc, char* argv[]) {
         ->required()
         ->check(CLI::Range(0, 6));
     CLI::Option* pickOption = relabelCommand->add_option(
-        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch");
+        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch")
+        ->check(kNumber);
     CLI::Option* nameOption =
         relabelCommand->add_option("--name", name, "A new bank name, up to 8 printable ASCII characters")->check(kBankName);
     relabelCommand->add_flag("--force", relabel.force, "Replace an existing OUT without asking");
-    relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required();
-    relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required();
+    relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required()->check(kFileName);
+    relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required()->check(kFileName);
 
     ExtractOptions extract;
     std::string names[2];
@@ -70,9 +91,11 @@ int toolMain(int argc, char* argv[]) {
         extractCommand->add_option("--name1", names[1], "The name of bank 1 (default \"PATCH 1\")")->check(kBankName),
     };
     extractCommand->add_flag("--force", extract.force, "Replace existing output files without asking");
-    extractCommand->add_option("PATCH", extract.patch, "The patch file")->required();
-    extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")->required();
-    extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write");
+    extractCommand->add_option("PATCH", extract.patch, "The patch file")->required()->check(kFileName);
+    extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")
+        ->required()
+        ->check(kFileName);
+    extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write")->check(kFileName);
 
     try {
         app.parse(argc, argv);
@@ -93,4 +116,20 @@ int toolMain(int argc, char* argv[]) {
     for (int place = 0; place < 2; ++place)
         if (nameOptions[place]->count() > 0) extract.names[place] = names[place];
     return runExtract(extract);
+}
+
+}  // namespace
+
+int toolMain(int argc, char* argv[]) {
+    int status = 1;
+    // Anything this program did not foresee ends the run with a message,
+    // never an abort.
+    try {
+        status = runBank(argc, argv);
+    } catch (const std::exception& error) {
+        talvex::host::printError(std::string("talvex-bank: ") + error.what() + "\n");
+    } catch (...) {
+        talvex::host::printError("talvex-bank: an unexpected failure\n");
+    }
+    return talvex::host::closeStandardOutput(status, "talvex-bank: standard output: ");
 }

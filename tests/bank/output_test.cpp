@@ -86,7 +86,7 @@ TEST_F(OutputTest, RefusesWhatIsNoFileToReplace) {
                       "talvex-bank: dir.syx: is a directory\n"));
     if (!bankCommand().windows && fs::is_character_file("/dev/null")) {
         EXPECT_TRUE(ranAs(run({"relabel", "--force", "--bank", "1", "in.syx", "/dev/null"}), 1, "",
-                          "talvex-bank: /dev/null: is not a regular file; not replaced\n"));
+                          "talvex-bank: /dev/null: is a device, not a file; not replaced\n"));
         EXPECT_TRUE(fs::is_character_file("/dev/null"));
     }
     EXPECT_TRUE(ranWithReason(run({"relabel", "--bank", "1", "in.syx", "missing/out.syx"}), 1, "",
@@ -126,26 +126,28 @@ TEST_F(OutputTest, AFailedWriteLeavesTheOldFileOrNothing) {
     }
 }
 
-// A run ended by a signal before the rename leaves the old file, and no
-// temporary file beside it.
-TEST_F(OutputTest, AnInterruptedWriteLeavesTheOldFile) {
+// A signal that arrives while a temporary file exists (as it is written,
+// flushed to disk or renamed) waits until the new file is in place: the run
+// ends by it, with the whole new file at the path and nothing beside it.
+TEST_F(OutputTest, ASignalWaitsForTheNewFile) {
     SKIP_ON_WINDOWS("strace");
     if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        dir.write("out.syx", kOld);
-        // The signal arrives as the finished temporary file is flushed to disk.
-        std::vector<std::string> argv = {"strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                         "-e", "trace=fsync", "-e",
-                                         "inject=fsync:signal=" + std::to_string(signal) + ":when=1",
-                                         bankCommand().program, "relabel", "--force", "--bank", "1", "in.syx", "out.syx"};
-        fixture::RunOptions options;
-        options.workDir = dir.root().string();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ}) {
+        for (const std::string call : {"write", "fsync", "rename"}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " at " + call);
+            dir.write("out.syx", kOld);
+            std::vector<std::string> argv = {"strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                             "-e", "trace=" + call, "-e",
+                                             "inject=" + call + ":signal=" + std::to_string(signal) + ":when=1",
+                                             bankCommand().program, "relabel", "--force", "--bank", "1", "in.syx", "out.syx"};
+            fixture::RunOptions options;
+            options.workDir = dir.root().string();
 
-        const fixture::RunResult result = fixture::runProcess(argv, options);
+            const fixture::RunResult result = fixture::runProcess(argv, options);
 
-        EXPECT_EQ(result.signal, signal);
-        EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOld}}));  // a temporary file would show here
+            EXPECT_EQ(result.signal, signal);
+            EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", out}}));  // a temporary file would show here
+        }
     }
 }
 

@@ -112,7 +112,8 @@ TEST_F(InterruptionTest, WaitsForAnotherRunWritingTheSameFile) {
 
     EXPECT_TRUE(waiting);
     EXPECT_EQ(duringTheWait, kOldPatch);
-    EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kQuestion + kWiped + kSuccess));
+    EXPECT_TRUE(ranAs(result, 0,
+                      kBanner + "\n" + kQuestion + "Waiting: another program is writing out.002...\n" + kWiped + kSuccess));
     EXPECT_EQ(fixture::readFile(dir.path("out.002")), patch);
 }
 
