@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,16 @@ const CLI::Validator kBankName(
 const CLI::Validator kFileName(
     [](std::string& name) { return name.empty() ? std::string("a file name, not empty") : std::string(); }, "FILE");
 
-// A count from 1 or 0 on: decimal digits only (no sign), within range.
+// A whole number: decimal digits only (no sign), no larger than the option
+// holds, so that nothing is wrapped round into another number.
 const CLI::Validator kNumber(
     [](std::string& text) {
         std::size_t value = 0;
         const char* end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
-        return digits && error == std::errc() && stop == end ? std::string()
-                                                             : text + " is not a whole number from 0 to " + std::to_string(SIZE_MAX);
+        if (digits && error == std::errc() && stop == end) return std::string();
+        return text + " is not a whole number from 0 to " + std::to_string(SIZE_MAX);
     },
     "K");
 
@@ -103,7 +105,12 @@ int runBank(int argc, char* argv[]) {
         // named as the argument that was not expected.
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, relabel or extract)");
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error);
+        // Through the console, which shows the names in a message as given.
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = app.exit(error, out, err);
+        print(out.str());
+        talvex::host::printError(err.str());
         return status == 0 ? 0 : kUsageError;
     }
 
