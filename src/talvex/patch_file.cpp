@@ -16,54 +16,41 @@ std::string waitingText(const std::string& path) {
 
 bool PatchFile::open(const std::string& path, OpenMode mode) {
     path_ = path;
-    bool created = false;
-    if (mode == OpenMode::createNew) {
-        // Creating the file is the first change: from here on it is held.
-        signals_.hold();
-        created = file_.open(path, OpenMode::createNew);
-        if (!created) {
-            const int error = errno;
-            signals_.release();
-            // A name there that leads nowhere (a link to a file still to
-            // be made) is written through; any other is an existing file.
-            if (error != EEXIST || !host::isDanglingLink(path)) {
-                errno = error;
-                return false;
-            }
-            signals_.hold();
-            if (!file_.open(path, OpenMode::either)) {
-                const int error2 = errno;
-                signals_.release();
-                errno = error2;
-                return false;
-            }
-            created = true;
-        }
-        // Another program that took the new file first (it holds the lock,
-        // or has written it already) makes it an existing patfile.
-        const host::Lock lock = file_.lock(false);
-        if (lock == host::Lock::busy || (lock == host::Lock::held && file_.size() != 0)) {
-            file_.close();
-            signals_.release();
-            errno = EEXIST;
-            return false;
-        }
-        if (lock == host::Lock::failed) {
-            const int error = errno;
-            file_.close();
-            host::removeName(path);  // an empty patch file is no better than a partial one
-            signals_.release();
-            errno = error;
-            return false;
-        }
-        return true;  // a new file is empty
-    }
+    return mode == OpenMode::createNew ? create() : openExisting();
+}
 
-    if (!file_.open(path, OpenMode::existing)) return false;
+bool PatchFile::create() {
+    // Creating the file is the first change: from here on it is held.
+    signals_.hold();
+    bool opened = file_.open(path_, OpenMode::createNew);
+    // A name there that leads nowhere (a link to a file still to be made)
+    // is created through; any other is an existing file.
+    const int error = errno;
+    if (!opened && error == EEXIST && host::isDanglingLink(path_)) opened = file_.open(path_, OpenMode::either);
+    if (!opened) return fail(error == EEXIST ? EEXIST : errno);
+    // Another program that took the new file first (it holds the lock, or
+    // has written it already) makes it an existing patfile.
+    const host::Lock lock = file_.lock(false);
+    if (lock == host::Lock::busy || (lock == host::Lock::held && file_.size() != 0)) {
+        file_.close();
+        return fail(EEXIST);
+    }
+    if (lock == host::Lock::failed) {
+        // An empty patch file is no better than a partial one: removed where
+        // it is the file itself under that name (not a link's).
+        const int lockError = errno;
+        file_.discard(path_);
+        return fail(lockError);
+    }
+    return true;  // a new file is empty
+}
+
+bool PatchFile::openExisting() {
+    if (!file_.open(path_, OpenMode::existing)) return false;
     // Until the lock is held nothing has changed: the wait can be interrupted.
     host::Lock lock = file_.lock(false);
     if (lock == host::Lock::busy) {
-        host::print(waitingText(path));
+        host::print(waitingText(path_));
         lock = file_.lock(true);
     }
     if (lock == host::Lock::held) {
@@ -72,6 +59,10 @@ bool PatchFile::open(const std::string& path, OpenMode mode) {
     }
     const int error = errno;
     file_.close();
+    return fail(error);
+}
+
+bool PatchFile::fail(int error) {
     signals_.release();
     errno = error;
     return false;

@@ -40,6 +40,11 @@ public:
     Leftover discard();
 
 private:
+    bool create();
+    bool openExisting();
+    // Releases the signals and returns false with errno `error`.
+    bool fail(int error);
+
     host::File file_;
     std::string path_;
     host::SignalGuard signals_;
