@@ -255,6 +255,19 @@ TEST_F(OutputTest, RefusesAnOutputThatIsStandardOutputOrError) {
     EXPECT_EQ(files(), (Files{{"in.syx", in}, {"log.txt", bytesOf("log\n")}}));
 }
 
+// The same on Windows, with standard output a file as cmd.exe makes it.
+TEST_F(OutputTest, RefusesAnOutputThatIsStandardOutputOnWindows) {
+    if (!bankCommand().windows || bankCommand().via.empty()) GTEST_SKIP() << "a Windows build under an emulator";
+    dir.write("log.txt", "log\n");
+    // "$1" is the emulator, "$2" the program, as cmd.exe names it.
+    const fixture::RunResult result = runShell(
+        dir.root(), "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
+                    "\"$1\" cmd /c \"$exe relabel --force --bank 1 in.syx log.txt >> log.txt\" < /dev/null; echo $?");
+    EXPECT_EQ(result.out, "1\n");
+    EXPECT_EQ(result.err, consoleText("talvex-bank: log.txt: is standard output; give the output another name\n"));
+    EXPECT_EQ(read("log.txt"), bytesOf("log\n"));
+}
+
 // extract writes both temporary files before it renames either, and says
 // what it wrote only then: a console gone meanwhile ends the run after both.
 TEST_F(OutputTest, ExtractWritesBothBanksWhenTheConsoleIsGone) {

@@ -119,6 +119,19 @@ TEST_F(InterruptionTest, RefusesAPatfileThatIsStandardOutputOrError) {
     EXPECT_EQ(fixture::readFile(dir.path("so.002")), Bytes(said.begin(), said.end()));
 }
 
+// The same on Windows, with standard output a file as cmd.exe makes it.
+TEST_F(CliTest, RefusesAPatfileThatIsStandardOutputOnWindows) {
+    if (!talvexCommand().windows || talvexCommand().via.empty()) GTEST_SKIP() << "a Windows build under an emulator";
+    // "$1" is the emulator, "$2" the program, as cmd.exe names it.
+    const fixture::RunResult result =
+        runShell(dir.root(), "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
+                             "\"$1\" cmd /c \"$exe bank0.syx bank1.syx so.002 > so.002\" < /dev/null; echo $?");
+    EXPECT_EQ(result.out, "1\n");
+    const std::string said = consoleText(
+        kBanner + "\nError: so.002 is standard output; give the patch file a name of its own.\n");
+    EXPECT_EQ(fixture::readFile(dir.path("so.002")), Bytes(said.begin(), said.end()));
+}
+
 // Standard output that cannot be written is a failure of the run, said on
 // standard error; the patch is written all the same.
 TEST_F(InterruptionTest, AFullStandardOutputIsAnError) {
