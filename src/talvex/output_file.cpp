@@ -56,7 +56,8 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     // or device sees one open, and nothing can come between the two.
     errno = 0;
     // Stands where the wipe notice would, below the answer.
-    if (!out.open(patfile, OpenMode::existing)) return "\nError: cannot wipe " + patfile + ": " + host::lastErrorText() + "\n";
+    if (!out.open(patfile, OpenMode::existing))
+        return "\nError: cannot wipe " + patfile + ": " + host::lastErrorText() + "\n";
     host::print("\nFile " + patfile + " successfully wiped.\n\n");
     return std::nullopt;
 }

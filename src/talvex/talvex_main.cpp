@@ -44,13 +44,13 @@ int runTalvex(int argc, char* argv[]) {
     const DumpRead dump2 = readDumpFile(bankfile2);
     if (refused(checkBankDump(bankfile2, dump2, 1))) return 1;
 
+    if (refused(refuseIfDevice(patfile))) return 1;
     // Existence decides, not readability: a file that cannot be read can
     // still be replaced, and must not be replaced silently. A patfile that
-    // does not exist yet is no dump.
-    if (refused(refuseIfDevice(patfile))) return 1;
+    // does not exist yet is no dump. One that another program creates while
+    // this run would create it is an existing one: the checks and the
+    // question are for it too.
     PatchFile out;
-    // A patfile that another program creates while this run would create
-    // it is an existing one: the checks and the question are for it too.
     while (!out.isOpen()) {
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(host::filePath(patfile), error);
