@@ -35,8 +35,6 @@ public:
     // system without locks, or a device, counts as locked.
     Lock lock(bool wait);
 
-    // Whether the open file is a plain file (not a device, FIFO or console).
-    bool isPlainFile() const;
     // The open file's size in bytes; 0 when it cannot be told.
     unsigned long long size() const;
 

@@ -50,11 +50,6 @@ Lock File::lock(bool wait) {
     return Lock::held;
 }
 
-bool File::isPlainFile() const {
-    struct stat status;
-    return fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 unsigned long long File::size() const {
     struct stat status;
     return fstat(fd_, &status) == 0 ? static_cast<unsigned long long>(status.st_size) : 0;

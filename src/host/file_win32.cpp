@@ -16,6 +16,12 @@ namespace {
 
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// Whether `fd` is a plain file (not a device such as NUL or a console).
+bool isPlainFile(int fd) {
+    struct _stat64 status;
+    return _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 // The name's last part without its extension and trailing spaces, in capitals.
 std::wstring deviceStem(const std::string& name) {
     std::wstring stem = filePath(name).filename().native();
@@ -57,17 +63,12 @@ Lock File::lock(bool wait) {
     return Lock::failed;
 }
 
-bool File::isPlainFile() const {
-    struct _stat64 status;
-    return _fstat64(fd_, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
-}
-
 unsigned long long File::size() const {
     struct _stat64 status;
     return _fstat64(fd_, &status) == 0 ? static_cast<unsigned long long>(status.st_size) : 0;
 }
 
-bool File::empty() { return !isPlainFile() || _chsize_s(fd_, 0) == 0; }
+bool File::empty() { return !isPlainFile(fd_) || _chsize_s(fd_, 0) == 0; }
 
 bool File::writeAll(ByteView bytes) {
     std::size_t done = 0;

@@ -18,7 +18,6 @@ public:
     // Gives them their usual effect again; one that arrived meanwhile takes
     // effect now.
     void release();
-    bool holding() const { return holding_; }
 
 private:
     bool holding_ = false;
