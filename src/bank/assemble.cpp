@@ -2,7 +2,6 @@
 // recipe, builds the patch with the facts layer's one function, and writes
 // it (over the base too, once everything is read).
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -30,7 +29,7 @@ struct Stop {
 };
 
 [[noreturn]] void usageError(const std::string& what) {
-    std::cerr << "talvex-bank: " << what << "\n" << std::flush;
+    host::printError("talvex-bank: " + what + "\n");
     throw Stop{kUsageError};
 }
 

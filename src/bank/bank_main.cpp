@@ -3,10 +3,15 @@
 // patch.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bank/commands.h"
+#include "bank/console.h"
 #include "bank/show.h"
 #include "host/entry_point.h"
 #include "facts/voice_ref.h"
@@ -50,15 +55,30 @@ const CLI::Validator kOneVoice(
     },
     "VOICE");
 
+// A file name: never empty, which names no file.
+const CLI::Validator kFileName(
+    [](std::string& name) { return name.empty() ? std::string("a file name, not empty") : std::string(); }, "FILE");
+
+// A whole number: decimal digits only (no sign), no larger than the option
+// holds, so that nothing is wrapped round into another number.
+const CLI::Validator kNumber(
+    [](std::string& text) {
+        std::size_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
+        if (digits && error == std::errc() && stop == end) return std::string();
+        return text + " is not a whole number from 0 to " + std::to_string(SIZE_MAX);
+    },
+    "K");
+
 CLI::App* command(CLI::App& app, const std::string& name, const std::string& what) {
     CLI::App* sub = app.add_subcommand(name, what);
     sub->set_version_flag("--version", kVersion);
     return sub;
 }
 
-}  // namespace
-
-int toolMain(int argc, char* argv[]) {
+int runBank(int argc, char* argv[]) {
     using namespace talvex::bank;
 
     CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, list their voices,\n"
@@ -71,7 +91,9 @@ int toolMain(int argc, char* argv[]) {
     bool json = false;
     CLI::App* show = command(app, "show", "Show what each file is and what it holds.");
     show->add_flag("--json", json, "Print the same facts as one JSON document");
-    show->add_option("FILE", showFiles, "A bank dump, a file of SysEx messages, a MIDI file or a patch")->required();
+    show->add_option("FILE", showFiles, "A bank dump, a file of SysEx messages, a MIDI file or a patch")
+        ->required()
+        ->check(kFileName);
 
     RelabelOptions relabel;
     std::size_t pick = 0;
@@ -82,12 +104,13 @@ int toolMain(int argc, char* argv[]) {
         ->required()
         ->check(CLI::Range(0, 6));
     CLI::Option* pickOption = relabelCommand->add_option(
-        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch");
+        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch")
+        ->check(kNumber);
     CLI::Option* nameOption =
         relabelCommand->add_option("--name", name, "A new bank name, up to 8 printable ASCII characters")->check(kBankName);
     relabelCommand->add_flag("--force", relabel.force, "Replace an existing OUT without asking");
-    relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required();
-    relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required();
+    relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required()->check(kFileName);
+    relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required()->check(kFileName);
 
     ExtractOptions extract;
     std::string names[2];
@@ -98,9 +121,11 @@ int toolMain(int argc, char* argv[]) {
         extractCommand->add_option("--name1", names[1], "The name of bank 1 (default \"PATCH 1\")")->check(kBankName),
     };
     extractCommand->add_flag("--force", extract.force, "Replace existing output files without asking");
-    extractCommand->add_option("PATCH", extract.patch, "The patch file")->required();
-    extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")->required();
-    extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write");
+    extractCommand->add_option("PATCH", extract.patch, "The patch file")->required()->check(kFileName);
+    extractCommand->add_option("BANK0", extract.outs[0], "The dump of the patch's bank 0 to write")
+        ->required()
+        ->check(kFileName);
+    extractCommand->add_option("BANK1", extract.outs[1], "The dump of the patch's bank 1 to write")->check(kFileName);
 
     std::vector<std::string> voiceFiles;
     bool voicesJson = false;
@@ -108,22 +133,23 @@ int toolMain(int argc, char* argv[]) {
     CLI::App* voices = command(app, "voices", "List every voice of each file, one line each, for grep and assemble.");
     voices->add_flag("--json", voicesJson, "Print the same facts as one JSON document");
     voices->add_flag("-r,--recursive", recursive, "List the files under each directory, in sorted order");
-    voices->add_option("FILE", voiceFiles, "A file of dumps, a patch, or with -r a directory")->required();
+    voices->add_option("FILE", voiceFiles, "A file of dumps, a patch, or with -r a directory")->required()->check(kFileName);
 
     AssembleOptions assemble;
     std::string base;
     std::string recipe;
     CLI::App* assembleCommand = command(app, "assemble", "Build an SCI patch voice by voice and write it to OUT.");
     CLI::Option* baseOption =
-        assembleCommand->add_option("--base", base, "A patch whose voices fill every program not set");
+        assembleCommand->add_option("--base", base, "A patch whose voices fill every program not set")->check(kFileName);
     assembleCommand->add_option("--set", assemble.sets, "TARGET=SOURCE: program(s) A or A-B get the voice(s) SOURCE names")
         ->allow_extra_args(false);
     assembleCommand->add_option("--name", assemble.names, "PROGRAM=NAME: rename the voice at PROGRAM, up to 7 characters")
         ->allow_extra_args(false);
-    CLI::Option* recipeOption = assembleCommand->add_option("--recipe", recipe, "A file of settings, one a line");
+    CLI::Option* recipeOption =
+        assembleCommand->add_option("--recipe", recipe, "A file of settings, one a line")->check(kFileName);
     assembleCommand->add_flag("--dry-run", assemble.dryRun, "Print what would change and write nothing");
     assembleCommand->add_flag("--force", assemble.force, "Replace an existing OUT without asking");
-    assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")->required();
+    assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")->required()->check(kFileName);
 
     RenderOptions render;
     CLI::App* renderCommand =
@@ -139,7 +165,7 @@ int toolMain(int argc, char* argv[]) {
     renderCommand->add_option("VOICE", render.voice, "The voice, as show and voices name it: FILE:V, FILE:P or FILE:K:V")
         ->required()
         ->check(kOneVoice);
-    renderCommand->add_option("OUT", render.out, "The WAV file to write")->required();
+    renderCommand->add_option("OUT", render.out, "The WAV file to write")->required()->check(kFileName);
 
     try {
         app.parse(argc, argv);
@@ -147,7 +173,12 @@ int toolMain(int argc, char* argv[]) {
         // named as the argument that was not expected.
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, voices, relabel, extract, assemble or render)");
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error);
+        // Through the console, which shows the names in a message as given.
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = app.exit(error, out, err);
+        print(out.str());
+        talvex::host::printError(err.str());
         return status == 0 ? 0 : kUsageError;
     }
 
@@ -167,4 +198,20 @@ int toolMain(int argc, char* argv[]) {
     for (int place = 0; place < 2; ++place)
         if (nameOptions[place]->count() > 0) extract.names[place] = names[place];
     return runExtract(extract);
+}
+
+}  // namespace
+
+int toolMain(int argc, char* argv[]) {
+    int status = 1;
+    // Anything this program did not foresee ends the run with a message,
+    // never an abort.
+    try {
+        status = runBank(argc, argv);
+    } catch (const std::exception& error) {
+        talvex::host::printError(std::string("talvex-bank: ") + error.what() + "\n");
+    } catch (...) {
+        talvex::host::printError("talvex-bank: an unexpected failure\n");
+    }
+    return talvex::host::closeStandardOutput(status, "talvex-bank: standard output: ");
 }

@@ -31,7 +31,8 @@ int runExtract(const ExtractOptions& options) {
     // Every output is cleared before the first is written: a refusal
     // leaves all of them as they were.
     const std::size_t count = options.outs[1].empty() ? 1 : 2;
-    Output outputs[2];
+    std::vector<Output> outputs(count);
+    std::vector<Bytes> dumps;
     for (std::size_t place = 0; place < count; ++place) {
         std::vector<std::string> others = {options.patch};
         if (place == 1) others.push_back(options.outs[0]);
@@ -41,15 +42,15 @@ int runExtract(const ExtractOptions& options) {
             refuse(options.outs[place], *refusal);
             return 1;
         }
+        dumps.push_back(relabelledDump(banks[place], static_cast<std::uint8_t>(place), options.names[place]));
     }
-    for (std::size_t place = 0; place < count; ++place) {
-        const Bytes dump = relabelledDump(banks[place], static_cast<std::uint8_t>(place), options.names[place]);
-        if (const Refusal refusal = writeOutput(outputs[place], dump)) {
-            refuse(options.outs[place], *refusal);
-            return 1;
-        }
-        print(writtenText(options.outs[place], dump));
+    if (const auto failed = writeOutputs(outputs, dumps)) {
+        refuse(options.outs[failed->place], failed->reason);
+        return 1;
     }
+    for (std::size_t place = 0; place < count; ++place) print(writtenText(options.outs[place], dumps[place]));
+    if (banks.size() == 2 && count == 1)
+        warn(options.patch, "bank 1 not written; name a second output file (BANK1) to write it");
     return 0;
 }
 

@@ -69,11 +69,13 @@ int runRelabel(const RelabelOptions& options) {
     Refusal refusal = refuseSameFile(options.out, {options.in});
     Output output;
     if (!refusal) refusal = clearOutput(options.out, options.force, output);
-    const auto bank = static_cast<std::uint8_t>(options.bank);
-    const Bytes dump = relabelledDump(*picked, bank, options.name);
-    if (!refusal) refusal = writeOutput(output, dump);
     if (refusal) {
         refuse(options.out, *refusal);
+        return 1;
+    }
+    const Bytes dump = relabelledDump(*picked, static_cast<std::uint8_t>(options.bank), options.name);
+    if (const Refusal failed = writeOutput(output, dump)) {
+        refuse(options.out, *failed);
         return 1;
     }
     print(writtenText(options.out, dump));

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 #include "bank/commands.h"
 #include "bank/console.h"
@@ -156,8 +155,8 @@ int runVoices(const std::vector<std::string>& paths, bool json, bool recursive) 
     }
     listing.finish(walk.passedOver);
     if (walk.passedOver > 0)
-        std::cerr << ("talvex-bank: passed over " + std::to_string(walk.passedOver) +
-                         (walk.passedOver == 1 ? " file that holds" : " files that hold") + " no voices\n") << std::flush;
+        host::printError("talvex-bank: passed over " + std::to_string(walk.passedOver) +
+                         (walk.passedOver == 1 ? " file that holds" : " files that hold") + " no voices\n");
     return walk.status;
 }
 

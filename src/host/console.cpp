@@ -1,6 +1,7 @@
 #include "host/console.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <iostream>
@@ -10,12 +11,28 @@
 #endif
 
 namespace talvex::host {
+namespace {
+
+// The first failure to write standard output, kept for the end of the run.
+int outputError = 0;
+
+}  // namespace
 
 void print(const std::string& text) {
 #ifdef _WIN32
-    if (printedOnConsole(text)) return;
+    if (printedOnConsole(Stream::output, text)) return;
 #endif
+    if (!std::cout) return;
+    errno = 0;
     std::cout << text << std::flush;
+    if (!std::cout && outputError == 0) outputError = errno != 0 ? errno : EIO;
+}
+
+void printError(const std::string& text) {
+#ifdef _WIN32
+    if (printedOnConsole(Stream::error, text)) return;
+#endif
+    std::cerr << text << std::flush;
 }
 
 bool answeredYes() {
@@ -28,6 +45,18 @@ bool answeredYes() {
 std::string lastErrorText() {
     // A stream may fail without a system call failing (errno then stays 0).
     return errno != 0 ? std::strerror(errno) : "input/output error";
+}
+
+int closeStandardOutput(int status, const std::string& messageStart) {
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    // A standard output closed from the start (EBADF) took nothing that was lost.
+    errno = 0;
+    if (std::fclose(stdout) != 0 && outputError == 0 && errno != EBADF) outputError = errno != 0 ? errno : EIO;
+    if (outputError == 0) return status;
+    printError(messageStart + std::strerror(outputError) + "\n");
+    return 1;
 }
 
 }  // namespace talvex::host

@@ -1,5 +1,6 @@
 // The console of the command-line tools: results on standard output, each
-// piece flushed at once, and the one question they ask.
+// piece flushed at once, refusals of talvex-bank on standard error, and the
+// one question they ask.
 #pragma once
 
 #include <string>
@@ -8,6 +9,10 @@ namespace talvex::host {
 
 // Writes `text` and flushes standard output; `text` carries its own line ends.
 void print(const std::string& text);
+
+// The same on standard error. On Windows both reach a console as the names
+// were given.
+void printError(const std::string& text);
 
 // The system's description of the last failure (errno), for messages about
 // files that could not be read, emptied or written.
@@ -20,5 +25,11 @@ inline constexpr char kOverwriteQuestion[] = "Output file already exists. Do you
 // it skipped), of which at most 4096 characters are read, so that an endless
 // input costs no more. True only for exactly "Y" or "y".
 bool answeredYes();
+
+// Ends the run's use of standard output: flushes and closes it. A write to
+// it that failed, now or earlier, is a failure of the run: `messageStart`
+// and the reason go to standard error, and the status becomes 1. Otherwise
+// returns `status`.
+int closeStandardOutput(int status, const std::string& messageStart);
 
 }  // namespace talvex::host

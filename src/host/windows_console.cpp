@@ -4,8 +4,8 @@
 
 namespace talvex::host {
 
-bool printedOnConsole(const std::string& text) {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+bool printedOnConsole(Stream stream, const std::string& text) {
+    const HANDLE out = GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD mode = 0;
     if (out == INVALID_HANDLE_VALUE || out == nullptr || GetConsoleMode(out, &mode) == 0) return false;
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "host/console.h"
+#include "host/file.h"
 #include "host/file_identity.h"
 #include "talvex/stages.h"
 
@@ -32,6 +33,17 @@ Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile
     return std::nullopt;
 }
 
+Refusal refuseIfStandardStream(const std::string& patfile) {
+    if (const char* stream = host::standardStreamOf(patfile))
+        return "Error: " + patfile + " is " + stream + "; give the patch file a name of its own.\n";
+    return std::nullopt;
+}
+
+Refusal refuseIfDevice(const std::string& patfile) {
+    if (host::isReservedDeviceName(patfile)) return "Error: " + patfile + " is a device, not a patch file.\n";
+    return std::nullopt;
+}
+
 Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
                          PatchFile& out) {
     if (!std::filesystem::exists(status)) return std::nullopt;
@@ -44,16 +56,19 @@ Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file
     // or device sees one open, and nothing can come between the two.
     errno = 0;
     // Stands where the wipe notice would, below the answer.
-    if (!out.open(patfile, false)) return "\nError: cannot wipe " + patfile + ": " + host::lastErrorText() + "\n";
+    if (!out.open(patfile, OpenMode::existing))
+        return "\nError: cannot wipe " + patfile + ": " + host::lastErrorText() + "\n";
     host::print("\nFile " + patfile + " successfully wiped.\n\n");
     return std::nullopt;
 }
 
-Refusal writePatchFile(const std::string& patfile, PatchFile& out, const patch::PatchBytes& patch) {
+Refusal createPatchFile(const std::string& patfile, PatchFile& out) {
     errno = 0;
-    if (!out.isOpen() && !out.open(patfile, true))
-        return "Error: cannot create " + patfile + ": " + host::lastErrorText() + "\n";
+    if (out.open(patfile, OpenMode::createNew) || errno == EEXIST) return std::nullopt;
+    return "Error: cannot create " + patfile + ": " + host::lastErrorText() + "\n";
+}
 
+Refusal writePatchFile(const std::string& patfile, PatchFile& out, const patch::PatchBytes& patch) {
     if (out.writeAndClose(patch)) return std::nullopt;
     // A partial patch would still load in the game, with a bank cut short or
     // missing, so nothing of it may stay.

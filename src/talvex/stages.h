@@ -19,6 +19,14 @@ using Refusal = std::optional<std::string>;
 // or link: writing the patch would destroy the dump. `patfile` exists.
 Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile);
 
+// Refuses when `patfile` is the file or pipe that standard output or
+// standard error goes to: the patch would be mixed with the messages.
+Refusal refuseIfStandardStream(const std::string& patfile);
+
+// Refuses a name that Windows keeps for a device other than NUL (CON, AUX,
+// COM1, con.syx): no patch can be written there.
+Refusal refuseIfDevice(const std::string& patfile);
+
 // Does nothing if `patfile` does not exist (`status` is its status).
 // Otherwise asks on the console whether to overwrite it; on "Y" or "y"
 // empties it, says so and leaves `out` open on it for the patch; on any
@@ -27,10 +35,14 @@ Refusal refuseIfSameFile(const std::string& patfile, const std::string& bankfile
 Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
                          PatchFile& out);
 
-// Writes `patch` through `out`, which is opened on
-// `patfile` first if confirmOverwrite did not open it. Refuses a file that
-// cannot be created or written; what a failed write left is emptied, and
-// removed where it is a plain file of that name.
+// Creates `patfile`, which did not exist, and leaves `out` open on it.
+// Refuses a file that cannot be created. Where another program made the
+// file meanwhile, leaves `out` closed: patfile is then an existing one.
+Refusal createPatchFile(const std::string& patfile, PatchFile& out);
+
+// Writes `patch` through `out`, open on `patfile`. Refuses a file that
+// cannot be written; what a failed write left is emptied, and removed where
+// it is a plain file of that name.
 Refusal writePatchFile(const std::string& patfile, PatchFile& out, const patch::PatchBytes& patch);
 
 }  // namespace talvex::cli

@@ -15,9 +15,7 @@ namespace {
 
 constexpr const char* kCredit = "  by the TALVEX project, 2026";
 
-}  // namespace
-
-int toolMain(int argc, char* argv[]) {
+int runTalvex(int argc, char* argv[]) {
     using namespace talvex::cli;
     using namespace talvex::convert;
     namespace host = talvex::host;
@@ -46,19 +44,32 @@ int toolMain(int argc, char* argv[]) {
     const DumpRead dump2 = readDumpFile(bankfile2);
     if (refused(checkBankDump(bankfile2, dump2, 1))) return 1;
 
+    if (refused(refuseIfDevice(patfile))) return 1;
     // Existence decides, not readability: a file that cannot be read can
     // still be replaced, and must not be replaced silently. A patfile that
-    // does not exist yet is no dump.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(host::filePath(patfile), error);
-    if (std::filesystem::exists(status) &&
-        (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2))))
-        return 1;
+    // does not exist yet is no dump. One that another program creates while
+    // this run would create it is an existing one: the checks and the
+    // question are for it too.
     PatchFile out;
-    if (refused(confirmOverwrite(patfile, status, out))) return 1;
+    while (!out.isOpen()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(host::filePath(patfile), error);
+        if (std::filesystem::exists(status) &&
+            (refused(refuseIfSameFile(patfile, bankfile1)) || refused(refuseIfSameFile(patfile, bankfile2)) ||
+             refused(refuseIfStandardStream(patfile))))
+            return 1;
+        if (refused(confirmOverwrite(patfile, status, out))) return 1;
+        if (!std::filesystem::exists(status) && refused(createPatchFile(patfile, out))) return 1;
+    }
 
     // readVoiceData and packNibbles: the voices of both dumps, in one patch.
     if (refused(writePatchFile(patfile, out, makePatch(dump1, dump2)))) return 1;
     host::print("SCI FB-01 Patch created successfully!\n");
     return 0;
+}
+
+}  // namespace
+
+int toolMain(int argc, char* argv[]) {
+    return talvex::host::closeStandardOutput(runTalvex(argc, argv), "Error: cannot write to standard output: ");
 }

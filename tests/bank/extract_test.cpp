@@ -25,6 +25,17 @@ TEST_F(BankTest, ExtractsBothBanksOfAPatch) {
                               {"b.syx", fixture::makeBankDumpOn(0, 1, 4, "PATCH 1 ")}}));
 }
 
+// One output for a patch of two banks: bank 0 is written, and the run says
+// that bank 1 is not, and how to write it.
+TEST_F(BankTest, SaysThatBank1IsNotWritten) {
+    dir.write("PATCH.002", fixture::expectedPatch(3, 4));
+    EXPECT_TRUE(ranAs(run({"extract", "PATCH.002", "a.syx"}), 0, wrote("a.syx", 0, "PATCH 0 "),
+                      "talvex-bank: warning: PATCH.002: bank 1 not written; name a second output file (BANK1) to "
+                      "write it\n"));
+    EXPECT_EQ(files(), (Files{{"PATCH.002", fixture::expectedPatch(3, 4)},
+                              {"a.syx", fixture::makeBankDumpOn(0, 0, 3, "PATCH 0 ")}}));
+}
+
 TEST_F(BankTest, ExtractsAsTheGameLoads) {
     Bytes longHeader = {0x09, 0x02, 0xEE, 0xEE};  // the game skips as many bytes as byte 1 says
     const Bytes full = fixture::expectedPatch(5, 6);

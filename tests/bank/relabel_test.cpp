@@ -141,7 +141,7 @@ TEST_F(BankTest, RefusesAWrongCommandLine) {
     dir.write("in.syx", fixture::makeBankDump(0, 0));
     dir.write("PATCH.002", fixture::expectedPatch(0, 1));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, "A command (show, voices, relabel, extract or assemble) is required"},
+        {{}, "A command (show, voices, relabel, extract, assemble or render) is required"},
         {{"convert", "in.syx"}, "convert"},
         {{"relabel", "in.syx", "out.syx"}, "--bank"},
         {{"relabel", "--bank", "7", "in.syx", "out.syx"}, "7"},
@@ -165,6 +165,34 @@ TEST_F(BankTest, RefusesAWrongCommandLine) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(mention), std::string::npos) << shown(r.err);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// A number out of range, or with a sign, is a usage error: never wrapped
+// round into another number.
+TEST_F(BankTest, RefusesANumberOutOfRange) {
+    dir.write("in.syx", fixture::makeBankDump(0, 0));
+    dir.write("PATCH.002", fixture::expectedPatch(0, 1));
+    const std::string help = "Run with --help for more information.\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--pick", "-1", "PATCH.002"}, "--pick: -1 is not a whole number from 0 to 18446744073709551615\n"},
+        {{"--pick", "18446744073709551617", "PATCH.002"},
+         "--pick: 18446744073709551617 is not a whole number from 0 to 18446744073709551615\n"},
+        {{"--pick", "-18446744073709551615", "PATCH.002"},
+         "--pick: -18446744073709551615 is not a whole number from 0 to 18446744073709551615\n"},
+        {{"--pick", "+1", "PATCH.002"}, "--pick: +1 is not a whole number from 0 to 18446744073709551615\n"},
+        {{"--bank", "-1", "in.syx"}, "--bank: Value -1 not in range 0 to 6\n"},
+        {{"--bank", "4294967296", "in.syx"}, "--bank: Value 4294967296 not in range 0 to 6\n"},
+    };
+    const Files before = files();
+    for (const auto& [options, err] : cases) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        std::vector<std::string> args = {"relabel"};
+        args.insert(args.end(), options.begin(), options.end());
+        if (args[1] == "--pick") args.insert(args.begin() + 1, {"--bank", "1"});
+        args.push_back("out.syx");
+        EXPECT_TRUE(ranAs(run(args), 2, "", err + help));
         EXPECT_EQ(files(), before);
     }
 }

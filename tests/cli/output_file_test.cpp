@@ -136,4 +136,16 @@ TEST_F(PermissionTest, SaysAFileThatCannotBeRemovedIsLeftEmpty) {
     EXPECT_EQ(fixture::readFile(dir.path("locked/out.002")), Bytes{});
 }
 
+// The names Windows keeps for devices other than NUL hold no patch; NUL
+// takes one and keeps nothing, as ever.
+TEST_F(CliTest, RefusesTheNamesOfWindowsDevices) {
+    if (!talvexCommand().windows) GTEST_SKIP() << "names of devices on Windows only";
+    for (const std::string patfile : {"CON", "AUX", "COM1", "con.syx", "Lpt1.002"}) {
+        SCOPED_TRACE(patfile);
+        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
+                          kBanner + "\nError: " + patfile + " is a device, not a patch file.\n"));
+    }
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "nul"}), 0, kBanner + "\n" + kSuccess));
+}
+
 }  // namespace
