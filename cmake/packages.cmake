@@ -5,7 +5,6 @@ include(GNUInstallDirs)
 set(CPACK_PACKAGE_VENDOR "TALVEX project")
 set(CPACK_PACKAGE_CONTACT "TALVEX maintainers <maintainers@users.noreply.c-seed-31c7ab70.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   # One folder to unzip: both tools side by side, the web page, and README and
@@ -30,6 +29,8 @@ if(WIN32)
     endforeach()
     install(DIRECTORY ${TALVEX_WEB_PAGE_DIR}/ DESTINATION web)
   endif()
+  # The zip holds the very executables that were tested (a release build
+  # links them stripped already).
   set(CPACK_GENERATOR ZIP)
   # Read by cpack, which refuses to make the zip without the page.
   set(CPACK_TALVEX_WEB_PAGE_DIR "${TALVEX_WEB_PAGE_DIR}")
@@ -74,6 +75,7 @@ else()
 
   # cpack makes talvex_<version>_<arch>.deb and talvex-<version>-Linux.tar.gz.
   set(CPACK_GENERATOR "DEB;TGZ")
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
