@@ -11,11 +11,11 @@ namespace {
 using fixture::Bytes;
 
 // The voice line the byte map gives: byte 12 bits 0-2 algorithm (shown
-// 1-8), bits 3-5 feedback; byte 15 transpose, signed; byte 11 bits 3-6
-// operators 1-4.
+// 1-8), bits 3-5 feedback; byte 15 transpose, signed; byte 11 bit 6
+// operator 1, bit 5 operator 2, bit 4 operator 3, bit 3 operator 4.
 std::string voiceColumns(const Bytes& v) {
     std::string ops;
-    for (int op = 0; op < 4; ++op) ops += (v[11] >> (3 + op) & 1) ? static_cast<char>('1' + op) : '-';
+    for (int op = 0; op < 4; ++op) ops += (v[11] >> (6 - op) & 1) ? static_cast<char>('1' + op) : '-';
     const int transpose = static_cast<std::int8_t>(v[15]);
     char line[128];
     std::snprintf(line, sizeof line, "%9d%10d%11s%11s  \"%s\"", (v[12] & 7) + 1, v[12] >> 3 & 7,
@@ -59,7 +59,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                       "  bank byte: 0, a RAM bank\n"
                       "  bank name: \"TALVEX 0\"\n" +
                           kAllHold + voiceTable(0) +
-                          "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bank0.syx "
+                          "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bank0.syx "
                           "bank0-bank1.syx\n"
                           "\n"
                           "bank1.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -69,7 +69,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 1, a RAM bank\n"
                           "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable(1) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
                           "bankfile2 yes\n"
                           "\n"
                           "rom.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -79,8 +79,8 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 4, a ROM bank\n"
                           "  bank name: \"ROM 4\\x00\\x00\\x00\"\n" +
                           kAllHold + voiceTable(2) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
-                          "bankfile2 no, fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 4, not of bank 0), fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
+                          "bankfile2 no (a dump of bank 4, not of bank 1), fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
 }
 
 // Every message of a file of several, each for what it is; the bank dumps
@@ -93,7 +93,7 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
     Bytes voice = fixture::voiceBytes(5, 0);
     voice[12] = 0x3F;  // feedback 7, algorithm 8
     voice[15] = 0xF4;  // transpose -12
-    voice[11] = 0x28;  // operators 1 and 3
+    voice[11] = 0x50;  // operators 1 and 3
     voice[1] = 0x01;   // a name byte outside printable ASCII
     voice[2] = '"';
     const Bytes file = fixture::joinMessages({fixture::makeOlderBankDump(0x02, 3, "OLD ONE "), other,
@@ -110,10 +110,10 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                       "  bank byte: none in this form\n"
                       "  bank name: \"OLD ONE \"\n" +
                           kAllHold + voiceTable(3) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
-                          "all-1-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
+                          "  talvex: bankfile1 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
+                          "all-1-bank0.syx; bankfile2 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
                           "all-1-bank1.syx\n"
-                          "message 2 at offset 6362, 6 bytes: not an FB-01 dump: F0 7E 00 06 01 F7 (\".~..."
+                          "message 2 at offset 6362, 6 bytes: not an FB-01 message: F0 7E 00 06 01 F7 (\".~..."
                           ".\")\n"
                           "message 3 at offset 6369, 139 bytes: single voice dump\n"
                           "  system channel: 1\n"
@@ -121,16 +121,16 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                           "  package: count bytes and checksum hold\n"
                           "  algorithm  feedback  transpose  operators  name\n"
                           "          8         7        -12       1-3-  \"T\\x01\\\"VF01\"\n"
-                          "message 4 at offset 6509, 101 bytes: an FB-01 dump header, but the form is 6363 "
-                          "bytes long: F0 43 75 00 00 00 00 00 ... (\".Cu.....\")\n"
+                          "message 4 at offset 6509, 101 bytes: a bank dump cut short (standard 6363-byte dump): cut "
+                          "inside voice 1; 0 voices arrived whole\n"
                           "message 5 at offset 6611, 6363 bytes: bank dump\n"
                           "  form: standard 6363-byte dump, bank 2 of 2 in the file (--pick 2)\n"
                           "  system channel: 0\n"
                           "  bank byte: 9, invalid (the banks are 0-6)\n"
                           "  bank name: \"BAD BANK\"\n" +
                           kAllHold + voiceTable(4) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
-                          "all-2-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
+                          "  talvex: bankfile1 no (a dump of bank 9, not of bank 0), fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
+                          "all-2-bank0.syx; bankfile2 no (a dump of bank 9, not of bank 1), fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
                           "all-2-bank1.syx\n"));
 }
 
@@ -145,8 +145,8 @@ TEST_F(BankTest, ShowsAMidiFile) {
                       "  bank byte: 1, a RAM bank\n"
                       "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable(6) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
-                          "bankfile2 no, fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
+                          "bankfile2 no (the dump comes with other bytes around it), fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
 }
 
 TEST_F(BankTest, ShowsAPatch) {
@@ -198,7 +198,7 @@ TEST_F(BankTest, ShowsAndWarnsOfASpoiledDump) {
                                  "  high bits set, masked: name\n"
                                  "  end: no F7\n" +
                                  voiceTable(0) +
-                                 "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bad.syx "
+                                 "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bad.syx "
                                  "bad-bank1.syx\n";
     EXPECT_TRUE(ranAs(shown, 0, expected,
                       "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: count bytes or checksums do not hold "
