@@ -26,9 +26,12 @@ const char* messageKindName(MessageKind kind) {
     return "other";
 }
 
+// The name escaped, and its bytes where escaping hides them.
 void nameMembers(JsonWriter& json, const std::string& name) {
-    json.member("name", escaped(name));
-    json.key("nameBytes").bytes(ByteView(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+    const std::string shown = escaped(name);
+    json.member("name", shown);
+    if (shown != name)
+        json.key("nameBytes").bytes(ByteView(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
 }
 
 void markMembers(JsonWriter& json, const VoiceMark& mark) {
