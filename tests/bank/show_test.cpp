@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <tuple>
 
 #include "bank_test.h"
 
@@ -272,6 +274,166 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
               "talvex-bank extract PATCH.002 PATCH-bank0.syx PATCH-bank1.syx");
 
     EXPECT_EQ(files[2], (nlohmann::json{{"file", "missing.syx"}, {"error", "cannot open: No such file or directory"}}));
+}
+
+// The command after "fix: " (or "dumps: ") on the line of `marker`, to its end.
+std::string printedCommand(const std::string& out, const std::string& marker) {
+    const std::size_t at = out.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + marker.size();
+    return withoutCarriageReturns(out.substr(start, out.find('\n', start) - start));
+}
+
+// A printed fix, pasted into sh as it is, runs: names that start with "-",
+// a name that is all extension, quotes, spaces.
+TEST_F(BankTest, PrintsCommandsThatRunAsPrinted) {
+    SKIP_ON_WINDOWS("the commands are pasted into a POSIX shell");
+    const std::string bin = std::filesystem::absolute(bankCommand().program).parent_path().string();
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"-mine.syx", "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx", "-mine-bank1.syx"},
+        {".syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx", ".syx-bank1.syx"},
+        {"it's mine.syx", "talvex-bank relabel --bank 1 'it'\\''s mine.syx' 'it'\\''s mine-bank1.syx'",
+         "it's mine-bank1.syx"},
+    };
+    for (const auto& [name, command, out] : cases) {
+        SCOPED_TRACE(name);
+        dir.write(name, fixture::makeBankDump(0, 0));
+        const fixture::RunResult shown = run({"show", "--", name});
+        const std::string printed = printedCommand(shown.out, "not of bank 1), fix: ");
+        EXPECT_EQ(printed, command);
+        fixture::RunOptions options;
+        options.workDir = dir.root().string();
+        const fixture::RunResult ran = fixture::runProcess({"/bin/sh", "-c", "PATH='" + bin + "':\"$PATH\" " + printed}, options);
+        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        Bytes relabelled = fixture::makeBankDump(0, 0);
+        relabelled[6] = 1;  // the same dump, of bank 1
+        EXPECT_EQ(read(out), relabelled);
+    }
+    dir.write("-p.002", fixture::expectedPatch(0, 1));
+    const std::string extract = printedCommand(run({"show", "--", "-p.002"}).out, "the banks as dumps: ");
+    EXPECT_EQ(extract, "talvex-bank extract -- -p.002 -p-bank0.syx -p-bank1.syx");
+    fixture::RunOptions options;
+    options.workDir = dir.root().string();
+    EXPECT_EQ(fixture::runProcess({"/bin/sh", "-c", "PATH='" + bin + "':\"$PATH\" " + extract}, options).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path("-p-bank1.syx")));
+}
+
+// A name that would colour the terminal or split a line is shown escaped,
+// and no command names it; in JSON its bytes stay recoverable.
+TEST_F(BankTest, EscapesFileNamesAndPrintsNoCommandThatCannotBeTyped) {
+    SKIP_ON_WINDOWS("names of these bytes");
+    const std::string name = "a\x1B[31m\nb\xC3.syx";
+    dir.write(name, fixture::makeBankDump(0, 0));
+    const fixture::RunResult shown = run({"show", name});
+    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "a\\x1B[31m\\x0Ab\\xC3.syx: SysEx file, 6363 bytes, 1 SysEx message");
+    EXPECT_NE(shown.out.find("bankfile2 no (a dump of bank 0, not of bank 1), fix: no command printed: the file's name "
+                             "cannot be typed as it shows\n"),
+              std::string::npos);
+    const auto json = nlohmann::json::parse(run({"show", "--json", name}).out).at("files")[0];
+    EXPECT_EQ(json.at("file"), "a\x1B[31m\nb\xEF\xBF\xBD.syx");
+    std::string bytes;
+    for (const auto& b : json.at("fileBytes")) bytes += static_cast<char>(b.get<int>());
+    EXPECT_EQ(bytes, name);
+    EXPECT_EQ(json.at("messages")[0].at("talvex").at("fixes"), nlohmann::json::object());
+}
+
+// What real files showed: a dump cut inside a voice package with a stray
+// message after it, a configuration dump, empty and repeated voices.
+TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
+    Bytes cut = fixture::makeBankDump(0, 0);
+    cut.resize(74 + 131 * 2 + 40);
+    Bytes configuration = {0xF0, 0x43, 0x75, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7};
+    Bytes voice = fixture::voiceBytes(0, 1);
+    voice[0] = 'Z';  // only the name differs from voice 2 of the cut dump
+    Bytes empty(64, 0x00);
+    const Bytes file = fixture::joinMessages({cut, {0xF0, 0x7D, 0xF7}, configuration,
+                                              fixture::makeVoiceDump(0, 0, voice), fixture::makeVoiceDump(0, 1, empty)},
+                                             {});
+    dir.write("cut.syx", file);
+
+    const std::string v1 = voiceColumns(fixture::voiceBytes(0, 0));
+    const std::string v2 = voiceColumns(fixture::voiceBytes(0, 1));
+    EXPECT_TRUE(ranAs(run({"show", "cut.syx"}), 0,
+                      "cut.syx: SysEx file, " + std::to_string(file.size()) + " bytes, 5 SysEx messages\n"
+                      "message 1 at offset 0, 376 bytes: a bank dump cut short (standard 6363-byte dump): cut inside "
+                      "voice 3; 2 voices arrived whole\n"
+                      "  voices that arrived whole (count bytes and checksum holding):\n"
+                      "  slot  algorithm  feedback  transpose  operators  name\n"
+                      "     1  " + v1 + "\n"
+                      "     2  " + v2 + "\n"
+                      "message 2 at offset 376, 3 bytes: not an FB-01 message: F0 7D F7 (\".}.\")\n"
+                      "message 3 at offset 379, 9 bytes: an FB-01 configuration dump, which holds no bank: F0 43 75 00 "
+                      "00 01 00 00 ... (\".Cu.....\")\n"
+                      "message 4 at offset 388, 139 bytes: single voice dump\n"
+                      "  system channel: 0\n"
+                      "  instrument: 1\n"
+                      "  package: count bytes and checksum hold\n"
+                      "  algorithm  feedback  transpose  operators  name\n"
+                      "  " + voiceColumns(voice) + "  same sound as voice 2 of the cut dump\n"
+                      "message 5 at offset 527, 139 bytes: single voice dump\n"
+                      "  system channel: 0\n"
+                      "  instrument: 2\n"
+                      "  package: count bytes and checksum hold\n"
+                      "  algorithm  feedback  transpose  operators  name\n"
+                      "          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  empty\n"));
+
+    const auto json = nlohmann::json::parse(run({"show", "--json", "cut.syx"}).out).at("files")[0].at("messages");
+    EXPECT_EQ(json[0].at("kind"), "cutBankDump");
+    EXPECT_EQ(json[0].at("wholeVoices"), 2);
+    ASSERT_EQ(json[0].at("intactVoices").size(), 2u);
+    EXPECT_EQ(json[0].at("intactVoices")[1].at("slot"), 2);
+    EXPECT_EQ(json[2].at("kind"), "configuration");
+    EXPECT_EQ(json[3].at("voice").at("sameSoundAs"), "voice 2 of the cut dump");
+    EXPECT_EQ(json[4].at("voice").at("empty"), true);
+}
+
+// A patch cut inside its second bank, one with further header bytes, and
+// files of other formats that start as a patch would.
+TEST_F(BankTest, ShowsWhatIsUnusualInAPatchAndRefusesOtherFormats) {
+    Bytes cut = fixture::expectedPatch(0, 1);
+    cut.resize(6146);
+    dir.write("cut.002", cut);
+    Bytes further = fixture::expectedPatch(0, 1);
+    further[1] = 1;
+    further.insert(further.begin() + 2, 0x00);
+    further.resize(2 + 1 + 3072);
+    dir.write("further.002", further);
+    dir.write("x.png", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00});
+
+    const fixture::RunResult shown = run({"show", "cut.002", "further.002"});
+    EXPECT_NE(shown.out.find("cut.002: SCI patch, 6146 bytes\n"
+                             "  header: 89 00, resource type 9, no further header bytes\n"
+                             "  banks: 1 (the second bank after the marker AB CD is cut short; the game loads the first "
+                             "only)\nbank 0 of the patch"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("further.002: SCI patch, 3075 bytes\n"
+                             "  header: 89 01 00, resource type 9, 1 further header byte (unusual: a patch has none; "
+                             "the game skips them)\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_TRUE(ranAs(run({"extract", "x.png", "a.syx"}), 1, "",
+                      "talvex-bank: x.png: a PNG image, not a SysEx, MIDI or patch file: it starts 89 50 4E 47 0D 0A "
+                      "1A 0A ... (\".PNG....\")\n"));
+    dir.write("09", Bytes{0x09});
+    EXPECT_TRUE(ranAs(run({"show", "09"}), 1, "",
+                      "talvex-bank: 09: not a SysEx, MIDI or patch file: it starts 09 (\".\")\n"));
+}
+
+// 4 MiB of F0 bytes: a listing of the first messages and a count of the rest.
+TEST_F(BankTest, ListsAtMostSoManyMessagesOfAFileOfThem) {
+    dir.write("f0.syx", Bytes(4 << 20, 0xF0));
+    const fixture::RunResult shown = run({"show", "f0.syx"});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "f0.syx: SysEx file, 4194304 bytes, 4194304 SysEx messages");
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 1 + 1000 + 1);
+    EXPECT_NE(shown.out.find("\nmessage 1000 at offset 999, 1 byte: not an FB-01 message: F0 (\".\")\n"
+                             "and 4193304 more SysEx messages, none of them a bank dump, not listed (at most 1000 "
+                             "others are)\n"),
+              std::string::npos);
+    const auto json = nlohmann::json::parse(run({"show", "--json", "f0.syx"}).out).at("files")[0];
+    EXPECT_EQ(json.at("messageCount"), 4194304);
+    EXPECT_EQ(json.at("unlistedMessages"), 4194304 - 1000);
 }
 
 }  // namespace
