@@ -135,7 +135,7 @@
     const body = el('tbody');
     voices.forEach((v) => body.append(el('tr', {},
       el('td', { text: String(v.slot) }),
-      el('td', { text: String(programOf(v, slot)) }),
+      el('td', { text: programOf(v, slot) === undefined ? '' : String(programOf(v, slot)) }),
       el('td', { class: 'name', text: v.name }),
       el('td', { text: String(v.algorithm) }),
       el('td', { text: String(v.feedback) }),
@@ -224,7 +224,12 @@
     }
     const others = (facts.messages || []).filter((m) => m.kind !== 'bankDump');
     if (others.length)
-      factsBox.append(el('p', { text: 'Also in this file:' }), el('ul', {}, ...others.map((m) => el('li', { text: otherMessage(m) }))));
+      factsBox.append(el('p', { text: banks.length ? 'Also in this file:' : 'In this file:' }),
+        el('ul', {}, ...others.map((m) => el('li', { text: otherMessage(m) }))));
+    // The voices that arrived whole of a dump cut short, marked as such.
+    for (const m of others.filter((o) => o.kind === 'cutBankDump' && o.intactVoices.length))
+      factsBox.append(voiceTable(m.intactVoices, undefined,
+        `${plural(m.intactVoices.length, 'voice', 'voices')} that arrived whole (count bytes and checksum holding), at byte ${m.offset}`));
 
     if (slot.state === 'refused' && banks.length) {
       const bank = slotBank(s);
@@ -374,6 +379,11 @@
 
   // --- wiring -------------------------------------------------------------
 
+  // Whatever fails in the module or the page is said, never left silent.
+  const guarded = (work) => (...args) => Promise.resolve().then(() => work(...args)).catch((error) => {
+    showMessage(el('p', { text: `This file could not be shown: ${error}` }));
+  });
+
   function whenChosen(input, handle) {
     input.addEventListener('change', () => { if (input.files.length) handle(input.files[0]); });
     const box = input.closest('.slot');
@@ -396,12 +406,12 @@
   const starting = new Promise((resolve) => resolve(createTalvex())).then((module) => module.ready || module);
   starting.then((module) => {
     core = new Core(module);
-    SLOTS.forEach((s) => whenChosen($(`bankfile${s}`), (file) => chooseBank(s, file)));
-    whenChosen($('patfile'), choosePatch);
+    SLOTS.forEach((s) => whenChosen($(`bankfile${s}`), guarded((file) => chooseBank(s, file))));
+    whenChosen($('patfile'), guarded(choosePatch));
     $('convert').addEventListener('click', convert);
     // Files chosen while the core was starting (or kept by a reload).
-    SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) chooseBank(s, input.files[0]); });
-    if ($('patfile').files.length) choosePatch($('patfile').files[0]);
+    SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) guarded(chooseBank)(s, input.files[0]); });
+    if ($('patfile').files.length) guarded(choosePatch)($('patfile').files[0]);
     document.documentElement.dataset.ready = 'true';
   }, (error) => {
     showMessage(el('p', { text: `The converter could not start in this browser: ${error}` }));

@@ -75,9 +75,9 @@ TEST_F(BankTest, RefusesToRelabelADumpCutShort) {
                              "  slot  algorithm  feedback  transpose  operators  name\n"
                              "     1  ";
     EXPECT_EQ(shown.exitCode, 0);
-    EXPECT_EQ(shown.out.substr(0, head.size()), head);
+    EXPECT_EQ(shown.out.substr(0, consoleText(head).size()), consoleText(head));
     EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 4 + 37);
-    EXPECT_NE(shown.out.find("\n    37  "), std::string::npos);
+    EXPECT_NE(shown.out.find(consoleText("\n    37  ")), std::string::npos);
     EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "cut.syx", "out.syx"}), 1, "",
                       "talvex-bank: cut.syx: holds no bank dump\n"));
     EXPECT_FALSE(fs::exists(dir.path("out.syx")));

@@ -174,8 +174,9 @@ TEST_F(BankTest, ShowsAPatch) {
                           "  after the banks: 3 bytes the game ignores\n"
                           "bank 0 of the patch (--pick 0)\n" +
                           patchTable(9, 0) +
-                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract 'one "
-                          "bank.002' 'one bank-bank0.syx'\n"));
+                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract " +
+                          (bankCommand().windows ? "\"one bank.002\" \"one bank-bank0.syx\"\n"
+                                                 : "'one bank.002' 'one bank-bank0.syx'\n")));
 }
 
 // A spoiled dump is shown as it is, naming each bad package, with a
@@ -400,18 +401,18 @@ TEST_F(BankTest, ShowsWhatIsUnusualInAPatchAndRefusesOtherFormats) {
     dir.write("further.002", further);
     dir.write("x.png", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00});
 
-    const fixture::RunResult shown = run({"show", "cut.002", "further.002"});
-    EXPECT_NE(shown.out.find("cut.002: SCI patch, 6146 bytes\n"
+    const std::string shown = withoutCarriageReturns(run({"show", "cut.002", "further.002"}).out);
+    EXPECT_NE(shown.find("cut.002: SCI patch, 6146 bytes\n"
                              "  header: 89 00, resource type 9, no further header bytes\n"
                              "  banks: 1 (the second bank after the marker AB CD is cut short; the game loads the first "
                              "only)\nbank 0 of the patch"),
               std::string::npos)
-        << shown.out;
-    EXPECT_NE(shown.out.find("further.002: SCI patch, 3075 bytes\n"
+        << shown;
+    EXPECT_NE(shown.find("further.002: SCI patch, 3075 bytes\n"
                              "  header: 89 01 00, resource type 9, 1 further header byte (unusual: a patch has none; "
                              "the game skips them)\n"),
               std::string::npos)
-        << shown.out;
+        << shown;
     EXPECT_TRUE(ranAs(run({"extract", "x.png", "a.syx"}), 1, "",
                       "talvex-bank: x.png: a PNG image, not a SysEx, MIDI or patch file: it starts 89 50 4E 47 0D 0A "
                       "1A 0A ... (\".PNG....\")\n"));
@@ -423,11 +424,12 @@ TEST_F(BankTest, ShowsWhatIsUnusualInAPatchAndRefusesOtherFormats) {
 // 4 MiB of F0 bytes: a listing of the first messages and a count of the rest.
 TEST_F(BankTest, ListsAtMostSoManyMessagesOfAFileOfThem) {
     dir.write("f0.syx", Bytes(4 << 20, 0xF0));
-    const fixture::RunResult shown = run({"show", "f0.syx"});
-    EXPECT_EQ(shown.exitCode, 0);
-    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "f0.syx: SysEx file, 4194304 bytes, 4194304 SysEx messages");
-    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 1 + 1000 + 1);
-    EXPECT_NE(shown.out.find("\nmessage 1000 at offset 999, 1 byte: not an FB-01 message: F0 (\".\")\n"
+    const fixture::RunResult ran = run({"show", "f0.syx"});
+    EXPECT_EQ(ran.exitCode, 0);
+    const std::string shown = withoutCarriageReturns(ran.out);
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "f0.syx: SysEx file, 4194304 bytes, 4194304 SysEx messages");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1 + 1000 + 1);
+    EXPECT_NE(shown.find("\nmessage 1000 at offset 999, 1 byte: not an FB-01 message: F0 (\".\")\n"
                              "and 4193304 more SysEx messages, none of them a bank dump, not listed (at most 1000 "
                              "others are)\n"),
               std::string::npos);
