@@ -285,27 +285,42 @@ std::string printedCommand(const std::string& out, const std::string& marker) {
     return withoutCarriageReturns(out.substr(start, out.find('\n', start) - start));
 }
 
-// A printed fix, pasted into sh as it is, runs: names that start with "-",
-// a name that is all extension, quotes, spaces.
+// Runs `command` as a user pastes it: into sh, or on a Windows build into
+// cmd.exe (a batch file of that one line), in the test's directory.
+fixture::RunResult runPrinted(const fixture::TempDir& dir, const std::string& command) {
+    fixture::RunOptions options;
+    options.workDir = dir.root().string();
+    const std::filesystem::path program = std::filesystem::absolute(bankCommand().program);
+    if (!bankCommand().windows)
+        return fixture::runProcess({"/bin/sh", "-c", "PATH='" + program.parent_path().string() + "':\"$PATH\" " + command},
+                                   options);
+    std::filesystem::copy_file(program, dir.path("talvex-bank.exe"), std::filesystem::copy_options::overwrite_existing);
+    const std::string line = "@" + command + "\r\n";
+    dir.write("fix.bat", Bytes(line.begin(), line.end()));
+    std::vector<std::string> argv = bankCommand().via;
+    argv.insert(argv.end(), {"cmd", "/c", "fix.bat"});
+    return fixture::runProcess(argv, options);
+}
+
+// A printed fix, pasted as it is, runs: names that start with "-", a name
+// that is all extension, quotes, spaces.
 TEST_F(BankTest, PrintsCommandsThatRunAsPrinted) {
-    SKIP_ON_WINDOWS("the commands are pasted into a POSIX shell");
-    const std::string bin = std::filesystem::absolute(bankCommand().program).parent_path().string();
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"-mine.syx", "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx", "-mine-bank1.syx"},
-        {".syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx", ".syx-bank1.syx"},
+    const bool windows = bankCommand().windows;
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+        {"-mine.syx", "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx",
+         "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx", "-mine-bank1.syx"},
+        {".syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx",
+         ".syx-bank1.syx"},
         {"it's mine.syx", "talvex-bank relabel --bank 1 'it'\\''s mine.syx' 'it'\\''s mine-bank1.syx'",
-         "it's mine-bank1.syx"},
+         "talvex-bank relabel --bank 1 \"it's mine.syx\" \"it's mine-bank1.syx\"", "it's mine-bank1.syx"},
     };
-    for (const auto& [name, command, out] : cases) {
+    for (const auto& [name, posix, cmd, out] : cases) {
         SCOPED_TRACE(name);
         dir.write(name, fixture::makeBankDump(0, 0));
-        const fixture::RunResult shown = run({"show", "--", name});
-        const std::string printed = printedCommand(shown.out, "not of bank 1), fix: ");
-        EXPECT_EQ(printed, command);
-        fixture::RunOptions options;
-        options.workDir = dir.root().string();
-        const fixture::RunResult ran = fixture::runProcess({"/bin/sh", "-c", "PATH='" + bin + "':\"$PATH\" " + printed}, options);
-        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        const std::string printed = printedCommand(run({"show", "--", name}).out, "not of bank 1), fix: ");
+        EXPECT_EQ(printed, windows ? cmd : posix);
+        const fixture::RunResult ran = runPrinted(dir, printed);
+        EXPECT_EQ(ran.exitCode, 0) << ran.out << ran.err;
         Bytes relabelled = fixture::makeBankDump(0, 0);
         relabelled[6] = 1;  // the same dump, of bank 1
         EXPECT_EQ(read(out), relabelled);
@@ -313,9 +328,7 @@ TEST_F(BankTest, PrintsCommandsThatRunAsPrinted) {
     dir.write("-p.002", fixture::expectedPatch(0, 1));
     const std::string extract = printedCommand(run({"show", "--", "-p.002"}).out, "the banks as dumps: ");
     EXPECT_EQ(extract, "talvex-bank extract -- -p.002 -p-bank0.syx -p-bank1.syx");
-    fixture::RunOptions options;
-    options.workDir = dir.root().string();
-    EXPECT_EQ(fixture::runProcess({"/bin/sh", "-c", "PATH='" + bin + "':\"$PATH\" " + extract}, options).exitCode, 0);
+    EXPECT_EQ(runPrinted(dir, extract).exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path("-p-bank1.syx")));
 }
 
