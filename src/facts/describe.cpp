@@ -37,14 +37,12 @@ std::string plural(std::size_t n, const std::string& word) {
 std::string fileNameText(const std::string& path) {
     std::string text;
     for (std::size_t at = 0; at < path.size();) {
-        // Whole UTF-8 characters as they are, apart from the controls.
-        std::size_t length = 1;
-        while (at + length <= path.size() && !isUtf8(path.substr(at, length)) && length < 4) ++length;
-        const std::string one = at + length <= path.size() ? path.substr(at, length) : std::string();
+        // Whole UTF-8 characters as they are, apart from the C0 and C1 controls and DEL.
+        const std::size_t length = utf8Length(path, at);
         const auto lead = static_cast<std::uint8_t>(path[at]);
         const bool c1 = length == 2 && lead == 0xC2 && static_cast<std::uint8_t>(path[at + 1]) < 0xA0;
-        if (!one.empty() && isUtf8(one) && lead >= 0x20 && lead != 0x7F && !c1) {
-            text += one;
+        if (length > 0 && lead >= 0x20 && lead != 0x7F && !c1) {
+            text.append(path, at, length);
             at += length;
         } else {
             text += "\\x" + hexByte(lead);
@@ -213,14 +211,14 @@ std::optional<std::string> fileWords(const std::vector<std::string>& paths, Shel
     return (dash ? " --" : "") + words;
 }
 
-std::string refusalReason(const InputFile& input, const HeldBank& bank, std::uint8_t place) {
+// Why talvex does not take the dump of `bank` as the one of bank `place`.
+std::string refusalReason(const HeldBank& bank, std::uint8_t place) {
     const fb01::BankDump& dump = *bank.message->bank;
     if (dump.form == fb01::DumpForm::older) return "the older form, which carries no bank number";
     if (*dump.bank != place)
         return "a dump of bank " + std::to_string(*dump.bank) + ", not of bank " + std::to_string(place);
     if (dump.systemChannel != 0)
         return "sent on system channel " + std::to_string(dump.systemChannel) + ", not 0";
-    (void)input;
     return "the dump comes with other bytes around it";
 }
 
@@ -254,7 +252,7 @@ TalvexFit talvexFit(const InputFile& input, const HeldBank& bank, std::size_t ba
     for (std::uint8_t place = 0; place < 2; ++place) {
         fit.takes[place] = convert::isLoadableDump(input.bytes, input.bytes.size(), place);
         if (fit.takes[place]) continue;
-        fit.reason[place] = refusalReason(input, bank, place);
+        fit.reason[place] = refusalReason(bank, place);
         std::string command = "talvex-bank relabel --bank " + std::to_string(place);
         std::string suffix = "-bank" + std::to_string(place) + ".syx";
         if (bankCount > 1) {

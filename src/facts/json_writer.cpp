@@ -6,7 +6,8 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the UTF-8 sequence at `at`, or 0 where it is not one.
+}  // namespace
+
 std::size_t utf8Length(const std::string& s, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(at);
@@ -26,8 +27,6 @@ std::size_t utf8Length(const std::string& s, std::size_t at) {
     if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
-
-}  // namespace
 
 bool isUtf8(const std::string& text) {
     for (std::size_t at = 0; at < text.size();) {

@@ -54,6 +54,9 @@ private:
     bool afterKey_ = false;
 };
 
+// The length of the UTF-8 character at `at` in `text`, or 0 where the bytes
+// there are not one.
+std::size_t utf8Length(const std::string& text, std::size_t at);
 // Whether `text` is valid UTF-8.
 bool isUtf8(const std::string& text);
 

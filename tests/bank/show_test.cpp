@@ -259,6 +259,10 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
         EXPECT_EQ(listed.at("feedback"), v[12] >> 3 & 7);
         EXPECT_EQ(listed.at("transpose"), static_cast<std::int8_t>(v[15]));
         EXPECT_EQ(listed.at("pitchBendRange"), v[59] & 0x0F);
+        // operator 1 in bit 6, down to operator 4 in bit 3
+        EXPECT_EQ(listed.at("operators"), (nlohmann::json{(v[11] & 0x40) != 0, (v[11] & 0x20) != 0,
+                                                          (v[11] & 0x10) != 0, (v[11] & 0x08) != 0}));
+        EXPECT_EQ(listed.at("empty"), false);
     }
     const auto& single = two.at("messages")[1];
     EXPECT_EQ(single.at("kind"), "voiceDump");
