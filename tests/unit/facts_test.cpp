@@ -6,6 +6,7 @@
 
 #include "facts/describe.h"
 #include "facts/file_contents.h"
+#include "facts/json_writer.h"
 #include "support/bank_fixture.h"
 
 namespace {
@@ -130,6 +131,25 @@ TEST(Facts, SaysWhatIsWrongWithEachFault) {
         input.bytes = bytes;
         EXPECT_EQ(facts::parseInputFile(input), text);
     }
+}
+
+// The writer's text, byte for byte: strings escaped (bytes that are not
+// UTF-8 as U+FFFD), numbers on one line, each object of an array on a line.
+TEST(JsonWriter, WritesEscapedStringsAndKeepsNumberArraysOnOneLine) {
+    facts::JsonWriter json;
+    json.beginObject().member("name", "a\"\\\n\x01\xC3(\xC3\xA9").key("bytes").bytes(Bytes{1, 255});
+    json.member("signed", -12).member("on", true).key("none").null();
+    json.key("list").beginArray();
+    json.beginObject().member("k", 1u).endObject();
+    json.beginObject().endObject();
+    json.endArray().endObject();
+    EXPECT_EQ(json.text(),
+              "{\"name\":\"a\\\"\\\\\\n\\u0001\xEF\xBF\xBD(\xC3\xA9\",\"bytes\":[1,255],\"signed\":-12,\"on\":true,"
+              "\"none\":null,\"list\":[\n    {\"k\":1},\n    {}\n  ]}");
+    EXPECT_FALSE(facts::isUtf8("\xC3("));
+    EXPECT_FALSE(facts::isUtf8("\xED\xA0\x80"));  // a surrogate
+    EXPECT_FALSE(facts::isUtf8("\xC0\xAF"));      // an overlong form
+    EXPECT_TRUE(facts::isUtf8("caf\xC3\xA9 \xF0\x9F\x8E\xB9"));
 }
 
 }  // namespace
