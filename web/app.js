@@ -39,6 +39,7 @@
     // holds too): only its start is read, enough for talvex's verdict on it.
     largestInput() { return this.m._talvex_largest_input(); }
     dumpReadSize() { return this.m._talvex_dump_read_size(); }
+    voicesPerBank() { return this.m._talvex_voices_per_bank(); }
 
     // The file's facts as talvex-bank show --json gives them.
     describe(name, bytes, size) {
@@ -182,7 +183,10 @@
 
   const slotBank = (s) => s - 1;
   const slotName = (s) => `bankfile${s}`;
-  const slotLabel = (s) => (s === 1 ? 'the first bank (programs 0-47)' : 'the second bank (programs 48-95)');
+  const slotLabel = (s) => {
+    const n = core.voicesPerBank();
+    return s === 1 ? `the first bank (programs 0-${n - 1})` : `the second bank (programs ${n}-${2 * n - 1})`;
+  };
 
   function advice(slot, s) {
     const facts = slot.facts;

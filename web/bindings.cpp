@@ -69,6 +69,8 @@ EMSCRIPTEN_KEEPALIVE std::size_t talvex_result_size() { return result.size(); }
 // for talvex's verdict on it.
 EMSCRIPTEN_KEEPALIVE double talvex_largest_input() { return static_cast<double>(talvex::facts::kLargestInput); }
 EMSCRIPTEN_KEEPALIVE double talvex_dump_read_size() { return static_cast<double>(talvex::convert::kKeptOfDump); }
+// The voices of a bank: the programs each place of a patch plays.
+EMSCRIPTEN_KEEPALIVE int talvex_voices_per_bank() { return static_cast<int>(talvex::fb01::kVoicesPerBank); }
 
 // The facts of the file `name`, as talvex-bank show --json writes them (its
 // commands quoted for a POSIX shell): `file` holds it whole, or is
