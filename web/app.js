@@ -4,11 +4,6 @@
 'use strict';
 
 (() => {
-  const VOICES_PER_BANK = 48;
-  // A file larger than this is no file of FB-01 dumps (as talvex-bank holds
-  // too): only its start is read, enough for talvex's verdict on it.
-  const LARGEST_FILE = 4 * 1024 * 1024;
-  const DUMP_AND_ONE_MORE = 6363 + 1;
   const SLOTS = [1, 2];  // bankfile1 takes the dump of bank 0, bankfile2 that of bank 1
   const $ = (id) => document.getElementById(id);
 
@@ -40,10 +35,18 @@
 
     text() { return new TextDecoder().decode(this.result()); }
 
-    describe(bytes) {
-      return this.withBytes([bytes], ([p]) => {
-        this.m._talvex_describe(p, bytes.length);
-        return JSON.parse(this.text());
+    // A file larger than this is no file of FB-01 dumps (as talvex-bank
+    // holds too): only its start is read, enough for talvex's verdict on it.
+    largestInput() { return this.m._talvex_largest_input(); }
+    dumpReadSize() { return this.m._talvex_dump_read_size(); }
+    voicesPerBank() { return this.m._talvex_voices_per_bank(); }
+
+    // The file's facts as talvex-bank show --json gives them.
+    describe(name, bytes, size) {
+      const encodedName = new TextEncoder().encode(name + '\0');
+      return this.withBytes([encodedName, bytes], ([n, p]) => {
+        this.m._talvex_describe(n, p, bytes.length, size);
+        return JSON.parse(this.text()).files[0];
       });
     }
 
@@ -84,7 +87,6 @@
     return node;
   }
 
-  const hex = (n) => n.toString(16).toUpperCase().padStart(2, '0');
   const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
   // A download link for `bytes`, its old object URL released.
@@ -103,39 +105,17 @@
   // The file's bytes, or only its start where it is too large; null if the
   // browser cannot read it.
   function readFile(file) {
-    const part = file.size > LARGEST_FILE ? file.slice(0, DUMP_AND_ONE_MORE) : file;
+    const part = file.size > core.largestInput() ? file.slice(0, core.dumpReadSize()) : file;
     return part.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
   }
 
   // What the core finds in a file read whole; for one too large, its size.
   function describe(file, bytes) {
     if (!bytes) return null;
-    if (file.size > LARGEST_FILE) return { kind: 'tooLarge', size: file.size };
-    return core.describe(bytes);
+    return core.describe(file.name, bytes, file.size);
   }
 
   // --- what a file holds --------------------------------------------------
-
-  function bankMeaning(bank) {
-    if (bank === null) return 'none: the older form carries no bank number';
-    if (bank <= 1) return `${bank}: the FB-01's RAM bank ${bank}`;
-    if (bank <= 6) return `${bank}: the FB-01's ROM bank ${bank}`;
-    return `${bank}: no bank of the FB-01 (0-6)`;
-  }
-
-  function packageFaults(bank) {
-    const faults = [];
-    bank.packages.forEach((check, i) => {
-      const what = i === 0 ? 'bank name' : `voice ${i}`;
-      const wrong = [];
-      if (!check.countOk) wrong.push('count bytes wrong');
-      if (!check.checksumOk) wrong.push('checksum wrong');
-      if (check.highBitsSet) wrong.push('high bits set in data bytes (ignored)');
-      if (wrong.length) faults.push(`${what}: ${wrong.join(', ')}`);
-    });
-    if (!bank.endsWithF7) faults.push('the last byte is not F7');
-    return faults;
-  }
 
   function factList(rows) {
     const list = el('dl');
@@ -143,59 +123,58 @@
     return list;
   }
 
-  function voiceTable(voices, firstProgram, caption) {
-    const head = el('tr', {}, ...['Voice', 'Program', 'Name', 'Algorithm', 'Feedback', 'Transpose']
+  // The programs of a bank's voices, as the document gives them for `slot`
+  // (bankfile1 or bankfile2; a patch's voices have one program each).
+  const programOf = (v, slot) => (v.programs ? v.programs[slot] : v.program);
+  const operatorsOf = (v) => v.operators.map((on, i) => (on ? String(i + 1) : '-')).join('');
+  const markOf = (v) => (v.empty ? 'empty' : v.sameSoundAs ? `same sound as ${v.sameSoundAs}` : '');
+  const programRange = (voices, slot) => `${programOf(voices[0], slot)}-${programOf(voices[voices.length - 1], slot)}`;
+
+  function voiceTable(voices, slot, caption) {
+    const head = el('tr', {}, ...['Voice', 'Program', 'Name', 'Algorithm', 'Feedback', 'Transpose', 'Operators', 'Mark']
       .map((h) => el('th', { scope: 'col', text: h })));
     const body = el('tbody');
-    voices.forEach((v, i) => body.append(el('tr', {},
-      el('td', { text: String(i + 1) }),
-      el('td', { text: String(firstProgram + i) }),
+    voices.forEach((v) => body.append(el('tr', {},
+      el('td', { text: String(v.slot) }),
+      el('td', { text: programOf(v, slot) === undefined ? '' : String(programOf(v, slot)) }),
       el('td', { class: 'name', text: v.name }),
       el('td', { text: String(v.algorithm) }),
       el('td', { text: String(v.feedback) }),
-      el('td', { text: (v.transpose > 0 ? '+' : '') + v.transpose }))));
+      el('td', { text: (v.transpose >= 0 ? '+' : '') + v.transpose }),
+      el('td', { text: operatorsOf(v) }),
+      el('td', { text: markOf(v) }))));
     const details = el('details', { open: '' }, el('summary', { text: caption }),
       el('div', { class: 'table-wrap' }, el('table', {}, el('thead', {}, head), body)));
     return details;
   }
 
-  function bankFacts(bank, message, banks, place, firstProgram) {
-    const form = bank.form === 'standard' ? 'standard dump (6363 bytes)' : 'older dump (6360 bytes)';
-    const where = banks.length > 1 ? `; bank dump ${place + 1} of ${banks.length} in this file, at byte ${message.offset}` : '';
-    const faults = packageFaults(bank);
+  function bankFacts(m, banks, place, slot) {
+    const where = banks.length > 1 ? `; bank dump ${place + 1} of ${banks.length} in this file, at byte ${m.offset}` : '';
     return [
       factList([
-        ['Form', form + where],
-        ['System channel', `${bank.channel} (shown as ${bank.channel + 1} on the FB-01)`],
-        ['Bank byte', bankMeaning(bank.bank)],
-        ['Bank name', `"${bank.name}"`],
-        ['Checksums', faults.length ? faults.join('; ') : 'all count bytes and checksums hold'],
+        ['Form', m.formText + where],
+        ['System channel', String(m.systemChannel)],
+        ['Bank byte', m.bankText],
+        ['Bank name', `"${m.name}"`],
+        ['Checksums', m.packagesText],
       ]),
-      voiceTable(bank.voices, firstProgram,
-        `${VOICES_PER_BANK} voices, programs ${firstProgram}-${firstProgram + VOICES_PER_BANK - 1}`),
+      voiceTable(m.voices, slot, `${m.voices.length} voices, programs ${programRange(m.voices, slot)}`),
     ];
   }
 
-  function otherMessage(message) {
-    if (message.voiceDump) {
-      const v = message.voiceDump;
-      return `at byte ${message.offset}: a single voice dump (instrument ${v.instrument + 1}), voice "${v.voice.name}"`;
-    }
-    return `at byte ${message.offset}: ${message.size} bytes starting ${message.first}, not an FB-01 bank dump`;
-  }
+  const otherMessage = (m) => `at byte ${m.offset}: ${m.text}`;
 
   function kindText(facts) {
+    if (facts.error) return facts.error;
     const size = plural(facts.size, 'byte', 'bytes');
     switch (facts.kind) {
       case 'midiFile': return `a Standard MIDI File of ${size}`;
       case 'patch': return `a patch file of ${size}`;
-      case 'sysex': return `${size} of System Exclusive data`;
-      case 'tooLarge': return `${size}, larger than 4 MiB: too large for a file of FB-01 dumps`;
-      default: return facts.size ? `${size} starting ${facts.first}: no System Exclusive message` : 'an empty file';
+      default: return `${size} of System Exclusive data`;
     }
   }
 
-  const banksOf = (facts) => (facts.messages || []).filter((m) => m.bank);
+  const banksOf = (facts) => (facts.messages || []).filter((m) => m.kind === 'bankDump');
 
   // --- making a patch -----------------------------------------------------
 
@@ -203,7 +182,11 @@
   const slots = {};
 
   const slotBank = (s) => s - 1;
-  const slotLabel = (s) => (s === 1 ? 'the first bank (programs 0-47)' : 'the second bank (programs 48-95)');
+  const slotName = (s) => `bankfile${s}`;
+  const slotLabel = (s) => {
+    const n = core.voicesPerBank();
+    return s === 1 ? `the first bank (programs 0-${n - 1})` : `the second bank (programs ${n}-${2 * n - 1})`;
+  };
 
   function advice(slot, s) {
     const facts = slot.facts;
@@ -212,21 +195,15 @@
     if (banks.length > 1)
       return `This file holds ${banks.length} bank dumps. Pick one below and use it anyway as a dump of bank ${bank}: ` +
         'its voices are used unchanged.';
-    if (banks.length === 1) {
-      const b = banks[0].bank;
-      let what;
-      if (b.form === 'older') what = 'This is the older 6360-byte form of a bank dump, which carries no bank number.';
-      else if (b.bank !== bank) what = `This is a dump of bank ${b.bank}, not of bank ${bank}.`;
-      else if (b.channel !== 0) what = `This dump was sent on system channel ${b.channel + 1}, not 1.`;
-      else what = 'The bank dump in this file comes with other bytes around it.';
-      return `${what} Use it anyway to take its voices unchanged as a standard dump of bank ${bank}.`;
-    }
+    if (banks.length === 1)
+      return `This is ${banks[0].talvex.reasons[slotName(s)]}. ` +
+        `Use it anyway to take its voices unchanged as a standard dump of bank ${bank}.`;
+    if (facts.error) return `This file cannot be read as a bank: ${facts.error}.`;
     if (facts.kind === 'patch')
       return 'This is a patch file, not a bank dump: to get its banks out, choose it under "Get the banks out of a patch".';
-    if ((facts.messages || []).some((m) => m.voiceDump))
-      return 'This holds a single voice, not a bank: save the whole bank of 48 voices from your librarian or the FB-01.';
-    if (facts.badMidiFile) return 'This MIDI file is damaged: its chunks or events run past its end.';
-    return 'Choose an FB-01 voice bank bulk dump: one 6363-byte System Exclusive message, often saved as .syx.';
+    const texts = (facts.messages || []).map((m) => m.text);
+    return `This holds no whole bank dump${texts.length ? ` (${texts.join('; ')})` : ''}: ` +
+      'save the whole bank from your librarian or the FB-01.';
   }
 
   function renderSlot(s) {
@@ -247,11 +224,16 @@
     const pick = slot.pick;
     if (banks.length) {
       const shown = banks[pick];
-      factsBox.append(...bankFacts(shown.bank, shown, banks, pick, VOICES_PER_BANK * slotBank(s)));
+      factsBox.append(...bankFacts(shown, banks, pick, slotName(s)));
     }
-    const others = (facts.messages || []).filter((m) => !m.bank);
+    const others = (facts.messages || []).filter((m) => m.kind !== 'bankDump');
     if (others.length)
-      factsBox.append(el('p', { text: 'Also in this file:' }), el('ul', {}, ...others.map((m) => el('li', { text: otherMessage(m) }))));
+      factsBox.append(el('p', { text: banks.length ? 'Also in this file:' : 'In this file:' }),
+        el('ul', {}, ...others.map((m) => el('li', { text: otherMessage(m) }))));
+    // The voices that arrived whole of a dump cut short, marked as such.
+    for (const m of others.filter((o) => o.kind === 'cutBankDump' && o.intactVoices.length))
+      factsBox.append(voiceTable(m.intactVoices, undefined,
+        `${plural(m.intactVoices.length, 'voice', 'voices')} that arrived whole (count bytes and checksum holding), at byte ${m.offset}`));
 
     if (slot.state === 'refused' && banks.length) {
       const bank = slotBank(s);
@@ -259,7 +241,7 @@
         const select = el('select', { id: `pick-${s}` },
           ...banks.map((m, i) => el('option', {
             value: String(i),
-            text: `${i + 1}: "${m.bank.name}", ${m.bank.bank === null ? 'older form' : `bank ${m.bank.bank}`}, at byte ${m.offset}`,
+            text: `${i + 1}: "${m.name}", ${m.bank === null ? 'older form' : `bank ${m.bank}`}, at byte ${m.offset}`,
           })));
         select.value = String(pick);
         select.addEventListener('change', () => { slot.pick = Number(select.value); renderSlot(s); $(`pick-${s}`).focus(); });
@@ -271,14 +253,14 @@
       choice.append(el('p', { id: `advice-${s}`, text: advice(slot, s) }), button);
     }
     if (slot.state === 'relabelled') {
-      const b = banks[pick].bank;
+      const b = banks[pick];
       const link = el('a', { id: `relabelled-${s}`, download: `${slot.name.replace(/\.[^.]*$/, '')}-bank${slotBank(s)}.syx` },
         'Download the relabelled dump');
       offerDownload(link, slot.ready);
       const undo = el('button', { type: 'button', id: `undo-${s}` }, 'Undo');
       undo.addEventListener('click', () => { slot.state = 'refused'; slot.ready = null; changed(s); $(`use-anyway-${s}`).focus(); });
       choice.append(el('p', { class: 'chosen', text:
-        `Used anyway: "${b.name}" is taken as a standard dump of bank ${slotBank(s)} on system channel 1, ` +
+        `Used anyway: "${b.name}" is taken as a standard dump of bank ${slotBank(s)} on system channel 0, ` +
         'its voices unchanged (what talvex-bank relabel writes).' }), link, ' ', undo);
     }
   }
@@ -361,13 +343,9 @@
 
   function patchRefusal(name, facts) {
     if (!facts) return `${name} could not be read.`;
+    if (facts.error) return `${name}: ${facts.error}.`;
     if (facts.kind === 'sysex' || facts.kind === 'midiFile')
       return `${name} holds System Exclusive messages, not a patch: choose it above as a bank.`;
-    if (facts.kind === 'tooLarge') return `${name} is ${kindText(facts)}, and no patch.`;
-    if (facts.kind !== 'patch' || facts.patch.fault === 'notAPatch')
-      return `${name} is not a patch: a patch starts with byte 09 or 89 (this file: ${facts.first || 'empty'}).`;
-    if (facts.patch.fault === 'patchTooShort')
-      return `${name} is too short for a patch: it needs 48 voices (3072 bytes) after its header, and has ${facts.size} bytes in all.`;
     return null;
   }
 
@@ -388,21 +366,27 @@
       return;
     }
     const patch = facts.patch;
-    const header = [hex(patch.typeByte), hex(patch.headerSize - 2)].join(' ');
+    const all = patch.banks.flatMap((b) => b.voices);
     box.append(el('p', { class: 'file', text: `${file.name}: ${kindText(facts)}` }),
       factList([
-        ['Header', `${header} (${plural(patch.headerSize, 'byte', 'bytes')})`],
-        ['Banks', patch.banks.length === 2 ? '2: programs 0-95' : '1: programs 0-47 (no second bank follows)'],
+        ['Header', patch.headerText],
+        ['Banks', `${patch.banks.length}: programs ${programRange(all)}`],
+        ...(patch.banks.length === 1 ? [['Second bank', patch.banksText]] : []),
       ]));
-    patch.banks.forEach((voices, k) => {
-      box.append(voiceTable(voices, VOICES_PER_BANK * k, `Bank ${k}: programs ${VOICES_PER_BANK * k}-${VOICES_PER_BANK * k + 47}`));
-      offerDownload(links[k], core.extract(bytes, k));
+    patch.banks.forEach((b) => {
+      box.append(voiceTable(b.voices, null, `Bank ${b.place}: programs ${programRange(b.voices)}`));
+      offerDownload(links[b.place], core.extract(bytes, b.place));
     });
     showMessage();
     showStatus(`${file.name}: ${plural(patch.banks.length, 'bank is', 'banks are')} ready to download as bank dumps.`);
   }
 
   // --- wiring -------------------------------------------------------------
+
+  // Whatever fails in the module or the page is said, never left silent.
+  const guarded = (work) => (...args) => Promise.resolve().then(() => work(...args)).catch((error) => {
+    showMessage(el('p', { text: `This file could not be shown: ${error}` }));
+  });
 
   function whenChosen(input, handle) {
     input.addEventListener('change', () => { if (input.files.length) handle(input.files[0]); });
@@ -426,12 +410,12 @@
   const starting = new Promise((resolve) => resolve(createTalvex())).then((module) => module.ready || module);
   starting.then((module) => {
     core = new Core(module);
-    SLOTS.forEach((s) => whenChosen($(`bankfile${s}`), (file) => chooseBank(s, file)));
-    whenChosen($('patfile'), choosePatch);
+    SLOTS.forEach((s) => whenChosen($(`bankfile${s}`), guarded((file) => chooseBank(s, file))));
+    whenChosen($('patfile'), guarded(choosePatch));
     $('convert').addEventListener('click', convert);
     // Files chosen while the core was starting (or kept by a reload).
-    SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) chooseBank(s, input.files[0]); });
-    if ($('patfile').files.length) choosePatch($('patfile').files[0]);
+    SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) guarded(chooseBank)(s, input.files[0]); });
+    if ($('patfile').files.length) guarded(choosePatch)($('patfile').files[0]);
     document.documentElement.dataset.ready = 'true';
   }, (error) => {
     showMessage(el('p', { text: `The converter could not start in this browser: ${error}` }));

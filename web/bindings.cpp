@@ -11,8 +11,9 @@
 #include "convert/check_bank_dump.h"
 #include "convert/make_patch.h"
 #include "fb01/bank_dump.h"
-#include "file_facts.h"
+#include "facts/document.h"
 #include "facts/file_contents.h"
+#include "facts/input_file.h"
 #include "patch/patch.h"
 
 namespace {
@@ -64,9 +65,32 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* talvex_result_data() { return result.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t talvex_result_size() { return result.size(); }
 
-// The facts of a file, as JSON text.
-EMSCRIPTEN_KEEPALIVE void talvex_describe(const std::uint8_t* file, std::size_t size) {
-    setResult(talvex::web::fileFactsJson(ByteView(file, size)));
+// The largest file read whole, and how much of a larger one is read: enough
+// for talvex's verdict on it.
+EMSCRIPTEN_KEEPALIVE double talvex_largest_input() { return static_cast<double>(talvex::facts::kLargestInput); }
+EMSCRIPTEN_KEEPALIVE double talvex_dump_read_size() { return static_cast<double>(talvex::convert::kKeptOfDump); }
+// The voices of a bank: the programs each place of a patch plays.
+EMSCRIPTEN_KEEPALIVE int talvex_voices_per_bank() { return static_cast<int>(talvex::fb01::kVoicesPerBank); }
+
+// The facts of the file `name`, as talvex-bank show --json writes them (its
+// commands quoted for a POSIX shell): `file` holds it whole, or is
+// ignored where `fileSize` is over the largest input.
+EMSCRIPTEN_KEEPALIVE void talvex_describe(const char* name, const std::uint8_t* file, std::size_t size,
+                                          double fileSize) {
+    talvex::facts::FactsDocument document;
+    talvex::facts::InputFile input;
+    input.path = name;
+    const auto total = static_cast<std::uint64_t>(fileSize);
+    if (total > talvex::facts::kLargestInput) {
+        document.addRefused(name, talvex::facts::tooLargeText(total));
+    } else {
+        input.bytes.assign(file, file + size);
+        if (const auto refusal = talvex::facts::parseInputFile(input))
+            document.addRefused(name, *refusal);
+        else
+            document.add(input);
+    }
+    setResult(document.text());
 }
 
 // talvex's refusal of the file `name` as the dump of `bank`, word for word;

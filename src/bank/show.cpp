@@ -2,6 +2,7 @@
 
 #include "bank/console.h"
 #include "facts/describe.h"
+#include "facts/document.h"
 
 namespace talvex::bank {
 
@@ -26,26 +27,23 @@ void warnOfDumps(const InputFile& input) {
 int runShow(const std::vector<std::string>& paths, bool json) {
     int status = 0;
     bool shownAny = false;
-    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    FactsDocument document(kCommandShell);
     for (const std::string& path : paths) {
         InputFile input;
         if (const auto refusal = readInputFile(path, input)) {
             refuse(path, *refusal);
-            files.push_back({{"file", path}, {"error", *refusal}});
+            document.addRefused(path, *refusal);
             status = 1;
             continue;
         }
         warnOfDumps(input);
         if (json)
-            files.push_back(showJson(input));
+            document.add(input);
         else
             print((shownAny ? "\n" : "") + showText(input));
         shownAny = true;
     }
-    // A path need not be UTF-8; JSON text must be.
-    if (json)
-        print(nlohmann::ordered_json{{"files", files}}.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-              "\n");
+    if (json) print(document.text());
     return status;
 }
 

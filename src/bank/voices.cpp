@@ -1,7 +1,6 @@
 // talvex-bank voices: one line per voice of every file given, or found under
 // a directory, streamed: all it keeps from file to file is the first
 // reference of each sound.
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "bank/console.h"
 #include "bank/input_file.h"
 #include "facts/describe.h"
+#include "facts/json_writer.h"
 #include "facts/voice_list.h"
 #include "host/file_name.h"
 
@@ -19,7 +19,6 @@ using namespace talvex::facts;
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
 // The listing as it goes: text lines or the members of one JSON array,
 // printed a file at a time.
@@ -35,21 +34,21 @@ public:
             appendVoiceLine(pending_, ref, voice, same);
             return;
         }
-        // Numbers and flags written as they are; strings through the JSON
-        // library, for its escapes (a path need not be UTF-8; JSON text must be).
+        // One object a voice, each on a line of its own (a path need not be
+        // UTF-8; the writer keeps JSON text valid).
         const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
-        const auto text = [](const std::string& value) {
-            return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
-        };
-        const auto flag = [](bool value) { return value ? "true" : "false"; };
-        std::string& out = pending_;
-        out += listed_ == 0 ? "\n  " : ",\n  ";
-        out += "{\"reference\":" + text(ref) + ",\"name\":" + text(escaped(s.name)) +
-               ",\"algorithm\":" + std::to_string(s.algorithm) + ",\"feedback\":" + std::to_string(s.feedback) +
-               ",\"transpose\":" + std::to_string(s.transpose) + ",\"operators\":[";
-        for (std::size_t op = 0; op < s.operatorsOn.size(); ++op) (out += op == 0 ? "" : ",") += flag(s.operatorsOn[op]);
-        out += std::string("],\"empty\":") + flag(isEmptyVoice(voice)) +
-               ",\"sameSoundAs\":" + (same ? text(*same) : "null") + "}";
+        JsonWriter json;
+        json.beginObject().member("reference", ref).member("name", escaped(s.name));
+        json.member("algorithm", s.algorithm).member("feedback", s.feedback).member("transpose", s.transpose);
+        json.key("operators").beginArray();
+        for (const bool on : s.operatorsOn) json.value(on);
+        json.endArray().member("empty", isEmptyVoice(voice)).key("sameSoundAs");
+        if (same)
+            json.value(*same);
+        else
+            json.null();
+        json.endObject();
+        pending_ += (listed_ == 0 ? "\n  " : ",\n  ") + json.text();
         ++listed_;
     }
 

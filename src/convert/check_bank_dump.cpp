@@ -1,14 +1,12 @@
 #include "convert/check_bank_dump.h"
 
 #include <algorithm>
-#include <array>
 
 namespace talvex::convert {
 namespace {
 
 bool hasHeaderOf(ByteView start, std::uint8_t bank) {
-    const std::array<std::uint8_t, fb01::kStandardHeaderSize> header = {
-        fb01::kSysexStart, fb01::kYamaha, fb01::kFb01, 0x00, 0x00, 0x00, bank};
+    const fb01::BankHeader header = fb01::standardBankHeader(0x00, bank);
     return start.size >= header.size() && std::equal(header.begin(), header.end(), start.begin());
 }
 

@@ -64,7 +64,7 @@ bool isVoiceName(const std::string& name) {
 Outcome<Assembled> assemblePatch(const AssembleRequest& request) {
     std::vector<fb01::Bank> baseBanks;
     if (request.base) {
-        const Result<patch::Patch> base = patch::parsePatch(*request.base);
+        const patch::Result<patch::Patch> base = patch::parsePatch(*request.base);
         if (!base.ok()) return Refusal{"the base is not an SCI patch"};
         baseBanks = base.value().banks;
     }

@@ -62,8 +62,13 @@ std::string oneGroupText(const VoiceGroup& group) {
 
 }  // namespace
 
-std::optional<std::vector<std::optional<fb01::Voice>>> cutShortDumpVoices(const HeldMessage&) {
-    return std::nullopt;
+std::optional<std::vector<std::optional<fb01::Voice>>> cutShortDumpVoices(const HeldMessage& held) {
+    if (!held.cutBank) return std::nullopt;
+    // Numbered as in a whole dump: the voices lost at the cut, or whose
+    // package does not hold, are there as none.
+    std::vector<std::optional<fb01::Voice>> voices(fb01::kVoicesPerBank);
+    for (const fb01::IntactVoice& intact : held.cutBank->intactVoices) voices[intact.number - 1] = intact.voice;
+    return voices;
 }
 
 std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {

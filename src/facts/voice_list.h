@@ -35,9 +35,8 @@ struct VoiceGroup {
 std::vector<VoiceGroup> voiceGroups(const FileContents& contents);
 
 // The voices of a bank dump cut short that arrived whole, by voice number
-// 1-48, or nothing when `held` is not such a dump. Today it is always
-// nothing: the facts layer is learning to tell a cut-short dump's intact
-// voices, and this is where they join the listing and the references.
+// 1-48 (none for a voice that did not), or nothing when `held` is not such
+// a dump.
 std::optional<std::vector<std::optional<fb01::Voice>>> cutShortDumpVoices(const HeldMessage& held);
 
 struct ListedVoice {

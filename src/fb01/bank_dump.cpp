@@ -12,8 +12,9 @@ bool startsWith(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
 }
 
 bool isStandardBankHeader(ByteView m) {
-    return startsWith(m, {kSysexStart, kYamaha, kFb01}) && m.size >= kStandardHeaderSize &&
-           m[4] == 0x00 && m[5] == 0x00;
+    const BankHeader header = standardBankHeader(0, 0);
+    return startsWith(m, {header[0], header[1], header[2]}) && m.size >= kStandardHeaderSize &&
+           m[4] == header[4] && m[5] == header[5];
 }
 
 bool isOlderBankHeader(ByteView m) {
@@ -21,36 +22,68 @@ bool isOlderBankHeader(ByteView m) {
            m[3] == kOlderBankForm;
 }
 
-}  // namespace
-
-Result<BankDump> parseBankDump(ByteView message) {
-    BankDump dump;
-    std::size_t packages = 0;
-    if (isStandardBankHeader(message)) {
-        if (message.size != kStandardDumpSize) return Fault::wrongDumpLength;
-        dump.form = DumpForm::standard;
+template <class Dump>
+void readHeader(ByteView message, DumpForm form, Dump& dump) {
+    dump.form = form;
+    if (form == DumpForm::standard) {
         dump.systemChannel = message[3];
         dump.bank = message[6];
-        packages = kStandardHeaderSize;
-    } else if (isOlderBankHeader(message)) {
-        if (message.size != kOlderDumpSize) return Fault::wrongDumpLength;
-        dump.form = DumpForm::older;
-        dump.systemChannel = message[2];
-        packages = kOlderHeaderSize;
     } else {
-        return Fault::notAnFb01Dump;
+        dump.systemChannel = message[2];
     }
+}
+
+std::size_t voicePackageAt(DumpForm form, std::size_t k) {
+    return headerSize(form) + kNamePackageSize + k * kVoicePackageSize;
+}
+
+}  // namespace
+
+std::optional<DumpForm> bankHeaderForm(ByteView message) {
+    if (isStandardBankHeader(message)) return DumpForm::standard;
+    if (isOlderBankHeader(message)) return DumpForm::older;
+    return std::nullopt;
+}
+
+Result<BankDump> parseBankDump(ByteView message) {
+    const std::optional<DumpForm> form = bankHeaderForm(message);
+    if (!form) return Fault::notAnFb01Dump;
+    if (message.size != dumpSize(*form)) return Fault::wrongDumpLength;
+    BankDump dump;
+    readHeader(message, *form, dump);
+    const std::size_t packages = headerSize(*form);
     dump.packages[0] = readPackage(message.sub(packages), dump.nameData.data(), kBankNameDataSize);
     for (std::size_t k = 0; k < kVoicesPerBank; ++k) {
-        const std::size_t at = packages + kNamePackageSize + k * kVoicePackageSize;
-        dump.packages[1 + k] = readPackage(message.sub(at), dump.voices[k].data(), kVoiceSize);
+        dump.packages[1 + k] = readPackage(message.sub(voicePackageAt(*form, k)), dump.voices[k].data(), kVoiceSize);
     }
     dump.endsWithF7 = message[message.size - 1] == kSysexEnd;
     return dump;
 }
 
+Result<CutBankDump> parseCutBankDump(ByteView message) {
+    const std::optional<DumpForm> form = bankHeaderForm(message);
+    if (!form) return Fault::notAnFb01Dump;
+    if (message.size >= dumpSize(*form)) return Fault::wrongDumpLength;
+    CutBankDump dump;
+    readHeader(message, *form, dump);
+    const std::size_t packages = headerSize(*form);
+    if (message.size >= packages + kNamePackageSize) {
+        BankNameData name{};
+        const PackageCheck check = readPackage(message.sub(packages), name.data(), kBankNameDataSize);
+        if (check.countOk && check.checksumOk) dump.nameData = name;
+    }
+    for (std::size_t k = 0; k < kVoicesPerBank && voicePackageAt(*form, k) + kVoicePackageSize <= message.size; ++k) {
+        IntactVoice voice{k + 1, {}};
+        const PackageCheck check = readPackage(message.sub(voicePackageAt(*form, k)), voice.voice.data(), kVoiceSize);
+        dump.wholeVoices = k + 1;
+        if (check.countOk && check.checksumOk) dump.intactVoices.push_back(voice);
+    }
+    return dump;
+}
+
 Bytes encodeBankDump(const Bank& voices, std::uint8_t bank, const BankNameData& nameData) {
-    Bytes dump = {kSysexStart, kYamaha, kFb01, 0x00, 0x00, 0x00, bank};
+    const BankHeader header = standardBankHeader(0x00, bank);
+    Bytes dump(header.begin(), header.end());
     dump.reserve(kStandardDumpSize);
     appendPackage(dump, nameData.data(), nameData.size());
     for (const Voice& voice : voices) appendPackage(dump, voice.data(), voice.size());

@@ -1,5 +1,6 @@
-// Byte buffers as the formats see them, and the faults they can report.
-// Nothing here touches a file or the console.
+// Byte buffers as the formats see them, and the value-or-fault that every
+// layer returns (each layer names its own faults). Nothing here touches a
+// file or the console.
 #pragma once
 
 #include <cstddef>
@@ -33,21 +34,8 @@ struct ByteView {
     }
 };
 
-// Why bytes are not what they were taken for.
-enum class Fault {
-    // a System Exclusive message read as an FB-01 bank or voice
-    notAnFb01Dump,         // neither header of a bank dump nor of a voice dump
-    wrongDumpLength,       // an FB-01 header, but not the length of its form
-    // a file of messages
-    notAFileOfDumps,       // neither SysEx messages, a Standard MIDI File nor a patch
-    badMidiFile,           // a Standard MIDI File whose chunks or events run past its end
-    // a patch read as the game reads it
-    notAPatch,             // byte 0 is not resource type 9
-    patchTooShort,         // fewer than 48 voices of data after the header
-};
-
-// A value, or the fault that prevented it.
-template <class T>
+// A value, or the fault (of the layer's own fault type) that prevented it.
+template <class T, class Fault>
 class Result {
 public:
     Result(T value) : state_(std::move(value)) {}

@@ -17,6 +17,7 @@
 // nibble in bits 0-3.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +49,19 @@ constexpr std::size_t kBankPackagesSize = kNamePackageSize + kVoicesPerBank * kV
 constexpr std::size_t kStandardDumpSize = kStandardHeaderSize + kBankPackagesSize + 1;
 constexpr std::size_t kOlderDumpSize = kOlderHeaderSize + kBankPackagesSize + 1;
 constexpr std::size_t kVoiceDumpSize = kStandardHeaderSize + kVoicePackageSize + 1;
+
+// The first bytes of a standard bank dump: F0 43 75 <channel> 00 00 <bank>.
+using BankHeader = std::array<std::uint8_t, kStandardHeaderSize>;
+constexpr BankHeader standardBankHeader(std::uint8_t channel, std::uint8_t bank) {
+    return {kSysexStart, kYamaha, kFb01, channel, 0x00, 0x00, bank};
+}
+// Byte 4 of a standard bank dump, and byte 5 of a bank or voice dump.
+constexpr std::uint8_t kBankDumpByte4 = 0x00;
+constexpr std::uint8_t kDumpByte5 = 0x00;
+// Byte 5 of the FB-01's configuration dumps (byte 4 is 00): the current
+// configuration, one of the configuration memory, all of it.
+constexpr std::uint8_t kFirstConfigurationByte5 = 0x01;
+constexpr std::uint8_t kLastConfigurationByte5 = 0x03;
 
 // Where the data bytes of voice 1 begin in a standard dump.
 constexpr std::size_t kFirstVoiceData = kStandardHeaderSize + kNamePackageSize + kCountSize;

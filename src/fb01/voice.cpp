@@ -3,6 +3,9 @@
 namespace talvex::fb01 {
 namespace {
 
+// Byte 11: operator 1 in bit 6, down to operator 4 in bit 3.
+constexpr int kOperator1Bit = 6;
+
 int bits(std::uint8_t byte, int low, int count) { return (byte >> low) & ((1 << count) - 1); }
 
 }  // namespace
@@ -16,7 +19,7 @@ VoiceSummary summarizeVoice(const Voice& v) {
     s.amplitudeModulationDepth = bits(v[9], 0, 7);
     s.lfoSync = bits(v[10], 7, 1) != 0;
     s.pitchModulationDepth = bits(v[10], 0, 7);
-    for (int op = 0; op < 4; ++op) s.operatorsOn[op] = bits(v[11], 3 + op, 1) != 0;
+    for (int op = 0; op < 4; ++op) s.operatorsOn[op] = bits(v[11], kOperator1Bit - op, 1) != 0;
     s.leftOut = bits(v[12], 7, 1) != 0;
     s.rightOut = bits(v[12], 6, 1) != 0;
     s.feedback = bits(v[12], 3, 3);

@@ -6,7 +6,7 @@
 //   8      LFO speed
 //   9      bit 7 LFO load, bits 0-6 amplitude modulation depth
 //   10     bit 7 LFO sync, bits 0-6 pitch modulation depth
-//   11     operator enable: bits 3-6 are operators 1-4
+//   11     operator enable: bit 6 operator 1, bit 5 operator 2, bit 4 operator 3, bit 3 operator 4
 //   12     bit 7 left out, bit 6 right out, bits 3-5 feedback, bits 0-2 algorithm
 //   13     pitch modulation sensitivity bits 4-6, amplitude modulation sensitivity bits 0-1
 //   14     LFO wave bits 5-6

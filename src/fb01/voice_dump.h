@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fb01/bytes.h"
+#include "fb01/fault.h"
 #include "fb01/package.h"
 #include "fb01/voice.h"
 

@@ -6,8 +6,6 @@
 namespace talvex::patch {
 namespace {
 
-constexpr std::uint8_t kTypeBits = 0x7F;  // bit 7 only marks the resource as a patch file
-
 std::uint8_t* copyBank(const fb01::Bank& bank, std::uint8_t* out) {
     for (const fb01::Voice& voice : bank) out = std::copy(voice.begin(), voice.end(), out);
     return out;
@@ -35,17 +33,20 @@ PatchBytes buildPatch(const fb01::Bank& first, const fb01::Bank& second) {
 }
 
 Result<Patch> parsePatch(ByteView file) {
-    if (file.size < kHeaderSize || (file[0] & kTypeBits) != kResourceType) return Fault::notAPatch;
+    if (file.size < kHeaderSize || !isPatchType(file[0])) return Fault::notAPatch;
     Patch patch;
     patch.typeByte = file[0];
-    patch.headerSize = kHeaderSize + file[1];
+    patch.headerSize = headerSizeOf(file[1]);
     const ByteView data = file.sub(patch.headerSize);
     if (data.size < kBankSize) return Fault::patchTooShort;
     patch.banks.push_back(readBank(data));
     const ByteView rest = data.sub(kBankSize);
-    if (rest.size >= kSecondBankMarker.size() + kBankSize &&
-        std::equal(kSecondBankMarker.begin(), kSecondBankMarker.end(), rest.begin()))
+    const bool marked = rest.size >= kSecondBankMarker.size() &&
+                        std::equal(kSecondBankMarker.begin(), kSecondBankMarker.end(), rest.begin());
+    if (marked && rest.size >= kSecondBankMarker.size() + kBankSize)
         patch.banks.push_back(readBank(rest.sub(kSecondBankMarker.size())));
+    else
+        patch.secondBankCut = marked;
     return patch;
 }
 

@@ -21,6 +21,15 @@
 
 namespace talvex::patch {
 
+// Why a file is not a patch the game loads.
+enum class Fault {
+    notAPatch,      // fewer than 2 bytes, or byte 0 is not resource type 9
+    patchTooShort,  // fewer than 48 voices of data after the header
+};
+
+template <class T>
+using Result = talvex::Result<T, Fault>;
+
 constexpr std::uint8_t kResourceType = 9;
 constexpr std::uint8_t kTypeByte = 0x80 | kResourceType;
 constexpr std::size_t kHeaderSize = 2;
@@ -31,6 +40,13 @@ static_assert(kBankSize == 3072 && kPatchSize == 6148);
 
 using PatchBytes = std::array<std::uint8_t, kPatchSize>;
 
+// Whether `typeByte` is byte 0 of a patch: resource type 9, with or without bit 7.
+constexpr bool isPatchType(std::uint8_t typeByte) { return (typeByte & 0x7F) == kResourceType; }
+// The header's length where byte 1 is `furtherBytes`: 2 and the bytes it counts.
+constexpr std::size_t headerSizeOf(std::uint8_t furtherBytes) { return kHeaderSize + furtherBytes; }
+// The least a patch of that header holds: the header and one bank.
+constexpr std::size_t leastPatchSize(std::uint8_t furtherBytes) { return headerSizeOf(furtherBytes) + kBankSize; }
+
 // The patch of two banks: `first` plays as programs 0-47, `second` as 48-95.
 PatchBytes buildPatch(const fb01::Bank& first, const fb01::Bank& second);
 
@@ -38,6 +54,13 @@ struct Patch {
     std::uint8_t typeByte = kTypeByte;
     std::size_t headerSize = kHeaderSize;  // 2 + the further header bytes byte 1 counts
     std::vector<fb01::Bank> banks;         // one or two
+    // With one bank: the marker follows it, but fewer than 3072 bytes after it
+    // (the game then loads the first bank only).
+    bool secondBankCut = false;
+    // The bytes the game reads: the header, the banks and the marker between them.
+    std::size_t usedSize() const {
+        return headerSize + banks.size() * kBankSize + (banks.size() - 1) * kSecondBankMarker.size();
+    }
 };
 
 // Reads a patch the way the game loads it.

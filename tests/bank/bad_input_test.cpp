@@ -43,7 +43,7 @@ std::vector<BadInput> badInputs() {
              for (int i = 0; i < 8; ++i) ascii += noise[i] >= 0x20 && noise[i] < 0x7F && noise[i] != '"' ? static_cast<char>(noise[i]) : '.';
              return hex + "... (\"" + ascii + "\")";
          }()},
-        {"MIDI file cut short", "cut.mid", midi, "a Standard MIDI File whose chunks or events run past its end"},
+        {"MIDI file cut short", "cut.mid", midi, "a Standard MIDI File cut short: a track runs past the end of the file"},
         {"patch cut short", "cut.002", patch, "an SCI patch cut short: 1000 bytes, at least 3074 needed"},
     };
 }
@@ -68,10 +68,16 @@ TEST_F(BankTest, RefusesToRelabelADumpCutShort) {
     dir.write("cut.syx", cut);
 
     const fixture::RunResult shown = run({"show", "cut.syx"});
-    EXPECT_TRUE(ranAs(shown, 0,
-                      "cut.syx: SysEx file, 5000 bytes, 1 SysEx message\n"
-                      "message 1 at offset 0, 5000 bytes: an FB-01 dump header, but the form is 6363 bytes long: "
-                      "F0 43 75 00 00 00 00 00 ... (\".Cu.....\")\n"));
+    const std::string head = "cut.syx: SysEx file, 5000 bytes, 1 SysEx message\n"
+                             "message 1 at offset 0, 5000 bytes: a bank dump cut short (standard 6363-byte dump): "
+                             "cut inside voice 38; 37 voices arrived whole\n"
+                             "  voices that arrived whole (count bytes and checksum holding):\n"
+                             "  slot  algorithm  feedback  transpose  operators  name\n"
+                             "     1  ";
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out.substr(0, consoleText(head).size()), consoleText(head));
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 4 + 37);
+    EXPECT_NE(shown.out.find(consoleText("\n    37  ")), std::string::npos);
     EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "cut.syx", "out.syx"}), 1, "",
                       "talvex-bank: cut.syx: holds no bank dump\n"));
     EXPECT_FALSE(fs::exists(dir.path("out.syx")));

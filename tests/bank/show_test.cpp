@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <tuple>
 
 #include "bank_test.h"
 
@@ -11,11 +13,11 @@ namespace {
 using fixture::Bytes;
 
 // The voice line the byte map gives: byte 12 bits 0-2 algorithm (shown
-// 1-8), bits 3-5 feedback; byte 15 transpose, signed; byte 11 bits 3-6
-// operators 1-4.
+// 1-8), bits 3-5 feedback; byte 15 transpose, signed; byte 11 bit 6
+// operator 1, bit 5 operator 2, bit 4 operator 3, bit 3 operator 4.
 std::string voiceColumns(const Bytes& v) {
     std::string ops;
-    for (int op = 0; op < 4; ++op) ops += (v[11] >> (3 + op) & 1) ? static_cast<char>('1' + op) : '-';
+    for (int op = 0; op < 4; ++op) ops += (v[11] >> (6 - op) & 1) ? static_cast<char>('1' + op) : '-';
     const int transpose = static_cast<std::int8_t>(v[15]);
     char line[128];
     std::snprintf(line, sizeof line, "%9d%10d%11s%11s  \"%s\"", (v[12] & 7) + 1, v[12] >> 3 & 7,
@@ -59,7 +61,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                       "  bank byte: 0, a RAM bank\n"
                       "  bank name: \"TALVEX 0\"\n" +
                           kAllHold + voiceTable(0) +
-                          "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bank0.syx "
+                          "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bank0.syx "
                           "bank0-bank1.syx\n"
                           "\n"
                           "bank1.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -69,7 +71,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 1, a RAM bank\n"
                           "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable(1) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
                           "bankfile2 yes\n"
                           "\n"
                           "rom.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -79,8 +81,8 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 4, a ROM bank\n"
                           "  bank name: \"ROM 4\\x00\\x00\\x00\"\n" +
                           kAllHold + voiceTable(2) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
-                          "bankfile2 no, fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 4, not of bank 0), fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
+                          "bankfile2 no (a dump of bank 4, not of bank 1), fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
 }
 
 // Every message of a file of several, each for what it is; the bank dumps
@@ -93,7 +95,7 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
     Bytes voice = fixture::voiceBytes(5, 0);
     voice[12] = 0x3F;  // feedback 7, algorithm 8
     voice[15] = 0xF4;  // transpose -12
-    voice[11] = 0x28;  // operators 1 and 3
+    voice[11] = 0x50;  // operators 1 and 3
     voice[1] = 0x01;   // a name byte outside printable ASCII
     voice[2] = '"';
     const Bytes file = fixture::joinMessages({fixture::makeOlderBankDump(0x02, 3, "OLD ONE "), other,
@@ -110,10 +112,10 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                       "  bank byte: none in this form\n"
                       "  bank name: \"OLD ONE \"\n" +
                           kAllHold + voiceTable(3) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
-                          "all-1-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
+                          "  talvex: bankfile1 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
+                          "all-1-bank0.syx; bankfile2 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
                           "all-1-bank1.syx\n"
-                          "message 2 at offset 6362, 6 bytes: not an FB-01 dump: F0 7E 00 06 01 F7 (\".~..."
+                          "message 2 at offset 6362, 6 bytes: not an FB-01 message: F0 7E 00 06 01 F7 (\".~..."
                           ".\")\n"
                           "message 3 at offset 6369, 139 bytes: single voice dump\n"
                           "  system channel: 1\n"
@@ -121,16 +123,16 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                           "  package: count bytes and checksum hold\n"
                           "  algorithm  feedback  transpose  operators  name\n"
                           "          8         7        -12       1-3-  \"T\\x01\\\"VF01\"\n"
-                          "message 4 at offset 6509, 101 bytes: an FB-01 dump header, but the form is 6363 "
-                          "bytes long: F0 43 75 00 00 00 00 00 ... (\".Cu.....\")\n"
+                          "message 4 at offset 6509, 101 bytes: a bank dump cut short (standard 6363-byte dump): cut "
+                          "inside voice 1; 0 voices arrived whole\n"
                           "message 5 at offset 6611, 6363 bytes: bank dump\n"
                           "  form: standard 6363-byte dump, bank 2 of 2 in the file (--pick 2)\n"
                           "  system channel: 0\n"
                           "  bank byte: 9, invalid (the banks are 0-6)\n"
                           "  bank name: \"BAD BANK\"\n" +
                           kAllHold + voiceTable(4) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
-                          "all-2-bank0.syx; bankfile2 no, fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
+                          "  talvex: bankfile1 no (a dump of bank 9, not of bank 0), fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
+                          "all-2-bank0.syx; bankfile2 no (a dump of bank 9, not of bank 1), fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
                           "all-2-bank1.syx\n"));
 }
 
@@ -145,8 +147,8 @@ TEST_F(BankTest, ShowsAMidiFile) {
                       "  bank byte: 1, a RAM bank\n"
                       "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable(6) +
-                          "  talvex: bankfile1 no, fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
-                          "bankfile2 no, fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
+                          "bankfile2 no (the dump comes with other bytes around it), fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
 }
 
 TEST_F(BankTest, ShowsAPatch) {
@@ -172,8 +174,9 @@ TEST_F(BankTest, ShowsAPatch) {
                           "  after the banks: 3 bytes the game ignores\n"
                           "bank 0 of the patch (--pick 0)\n" +
                           patchTable(9, 0) +
-                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract 'one "
-                          "bank.002' 'one bank-bank0.syx'\n"));
+                          "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract " +
+                          (bankCommand().windows ? "\"one bank.002\" \"one bank-bank0.syx\"\n"
+                                                 : "'one bank.002' 'one bank-bank0.syx'\n")));
 }
 
 // A spoiled dump is shown as it is, naming each bad package, with a
@@ -198,7 +201,7 @@ TEST_F(BankTest, ShowsAndWarnsOfASpoiledDump) {
                                  "  high bits set, masked: name\n"
                                  "  end: no F7\n" +
                                  voiceTable(0) +
-                                 "  talvex: bankfile1 yes; bankfile2 no, fix: talvex-bank relabel --bank 1 bad.syx "
+                                 "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bad.syx "
                                  "bad-bank1.syx\n";
     EXPECT_TRUE(ranAs(shown, 0, expected,
                       "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: count bytes or checksums do not hold "
@@ -256,6 +259,10 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
         EXPECT_EQ(listed.at("feedback"), v[12] >> 3 & 7);
         EXPECT_EQ(listed.at("transpose"), static_cast<std::int8_t>(v[15]));
         EXPECT_EQ(listed.at("pitchBendRange"), v[59] & 0x0F);
+        // operator 1 in bit 6, down to operator 4 in bit 3
+        EXPECT_EQ(listed.at("operators"), (nlohmann::json{(v[11] & 0x40) != 0, (v[11] & 0x20) != 0,
+                                                          (v[11] & 0x10) != 0, (v[11] & 0x08) != 0}));
+        EXPECT_EQ(listed.at("empty"), false);
     }
     const auto& single = two.at("messages")[1];
     EXPECT_EQ(single.at("kind"), "voiceDump");
@@ -272,6 +279,180 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
               "talvex-bank extract PATCH.002 PATCH-bank0.syx PATCH-bank1.syx");
 
     EXPECT_EQ(files[2], (nlohmann::json{{"file", "missing.syx"}, {"error", "cannot open: No such file or directory"}}));
+}
+
+// The command after "fix: " (or "dumps: ") on the line of `marker`, to its end.
+std::string printedCommand(const std::string& out, const std::string& marker) {
+    const std::size_t at = out.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + marker.size();
+    return withoutCarriageReturns(out.substr(start, out.find('\n', start) - start));
+}
+
+// Runs `command` as a user pastes it: into sh, or on a Windows build into
+// cmd.exe (a batch file of that one line), in the test's directory.
+fixture::RunResult runPrinted(const fixture::TempDir& dir, const std::string& command) {
+    fixture::RunOptions options;
+    options.workDir = dir.root().string();
+    const std::filesystem::path program = std::filesystem::absolute(bankCommand().program);
+    if (!bankCommand().windows)
+        return fixture::runProcess({"/bin/sh", "-c", "PATH='" + program.parent_path().string() + "':\"$PATH\" " + command},
+                                   options);
+    std::filesystem::copy_file(program, dir.path("talvex-bank.exe"), std::filesystem::copy_options::overwrite_existing);
+    const std::string line = "@" + command + "\r\n";
+    dir.write("fix.bat", Bytes(line.begin(), line.end()));
+    std::vector<std::string> argv = bankCommand().via;
+    argv.insert(argv.end(), {"cmd", "/c", "fix.bat"});
+    return fixture::runProcess(argv, options);
+}
+
+// A printed fix, pasted as it is, runs: names that start with "-", a name
+// that is all extension, quotes, spaces.
+TEST_F(BankTest, PrintsCommandsThatRunAsPrinted) {
+    const bool windows = bankCommand().windows;
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+        {"-mine.syx", "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx",
+         "talvex-bank relabel --bank 1 -- -mine.syx -mine-bank1.syx", "-mine-bank1.syx"},
+        {".syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx", "talvex-bank relabel --bank 1 .syx .syx-bank1.syx",
+         ".syx-bank1.syx"},
+        {"it's mine.syx", "talvex-bank relabel --bank 1 'it'\\''s mine.syx' 'it'\\''s mine-bank1.syx'",
+         "talvex-bank relabel --bank 1 \"it's mine.syx\" \"it's mine-bank1.syx\"", "it's mine-bank1.syx"},
+    };
+    for (const auto& [name, posix, cmd, out] : cases) {
+        SCOPED_TRACE(name);
+        dir.write(name, fixture::makeBankDump(0, 0));
+        const std::string printed = printedCommand(run({"show", "--", name}).out, "not of bank 1), fix: ");
+        EXPECT_EQ(printed, windows ? cmd : posix);
+        const fixture::RunResult ran = runPrinted(dir, printed);
+        EXPECT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+        Bytes relabelled = fixture::makeBankDump(0, 0);
+        relabelled[6] = 1;  // the same dump, of bank 1
+        EXPECT_EQ(read(out), relabelled);
+    }
+    dir.write("-p.002", fixture::expectedPatch(0, 1));
+    const std::string extract = printedCommand(run({"show", "--", "-p.002"}).out, "the banks as dumps: ");
+    EXPECT_EQ(extract, "talvex-bank extract -- -p.002 -p-bank0.syx -p-bank1.syx");
+    EXPECT_EQ(runPrinted(dir, extract).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path("-p-bank1.syx")));
+}
+
+// A name that would colour the terminal or split a line is shown escaped,
+// and no command names it; in JSON its bytes stay recoverable.
+TEST_F(BankTest, EscapesFileNamesAndPrintsNoCommandThatCannotBeTyped) {
+    SKIP_ON_WINDOWS("names of these bytes");
+    const std::string name = "a\x1B[31m\nb\xC3.syx";
+    dir.write(name, fixture::makeBankDump(0, 0));
+    const fixture::RunResult shown = run({"show", name});
+    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "a\\x1B[31m\\x0Ab\\xC3.syx: SysEx file, 6363 bytes, 1 SysEx message");
+    EXPECT_NE(shown.out.find("bankfile2 no (a dump of bank 0, not of bank 1), fix: no command printed: the file's name "
+                             "cannot be typed as it shows\n"),
+              std::string::npos);
+    const auto json = nlohmann::json::parse(run({"show", "--json", name}).out).at("files")[0];
+    EXPECT_EQ(json.at("file"), "a\x1B[31m\nb\xEF\xBF\xBD.syx");
+    std::string bytes;
+    for (const auto& b : json.at("fileBytes")) bytes += static_cast<char>(b.get<int>());
+    EXPECT_EQ(bytes, name);
+    EXPECT_EQ(json.at("messages")[0].at("talvex").at("fixes"), nlohmann::json::object());
+}
+
+// What real files showed: a dump cut inside a voice package with a stray
+// message after it, a configuration dump, empty and repeated voices.
+TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
+    Bytes cut = fixture::makeBankDump(0, 0);
+    cut.resize(74 + 131 * 2 + 40);
+    Bytes configuration = {0xF0, 0x43, 0x75, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7};
+    Bytes voice = fixture::voiceBytes(0, 1);
+    voice[0] = 'Z';  // only the name differs from voice 2 of the cut dump
+    Bytes empty(64, 0x00);
+    const Bytes file = fixture::joinMessages({cut, {0xF0, 0x7D, 0xF7}, configuration,
+                                              fixture::makeVoiceDump(0, 0, voice), fixture::makeVoiceDump(0, 1, empty)},
+                                             {});
+    dir.write("cut.syx", file);
+
+    const std::string v1 = voiceColumns(fixture::voiceBytes(0, 0));
+    const std::string v2 = voiceColumns(fixture::voiceBytes(0, 1));
+    EXPECT_TRUE(ranAs(run({"show", "cut.syx"}), 0,
+                      "cut.syx: SysEx file, " + std::to_string(file.size()) + " bytes, 5 SysEx messages\n"
+                      "message 1 at offset 0, 376 bytes: a bank dump cut short (standard 6363-byte dump): cut inside "
+                      "voice 3; 2 voices arrived whole\n"
+                      "  voices that arrived whole (count bytes and checksum holding):\n"
+                      "  slot  algorithm  feedback  transpose  operators  name\n"
+                      "     1  " + v1 + "\n"
+                      "     2  " + v2 + "\n"
+                      "message 2 at offset 376, 3 bytes: not an FB-01 message: F0 7D F7 (\".}.\")\n"
+                      "message 3 at offset 379, 9 bytes: an FB-01 configuration dump, which holds no bank: F0 43 75 00 "
+                      "00 01 00 00 ... (\".Cu.....\")\n"
+                      "message 4 at offset 388, 139 bytes: single voice dump\n"
+                      "  system channel: 0\n"
+                      "  instrument: 1\n"
+                      "  package: count bytes and checksum hold\n"
+                      "  algorithm  feedback  transpose  operators  name\n"
+                      "  " + voiceColumns(voice) + "  same sound as voice 2 of the cut dump\n"
+                      "message 5 at offset 527, 139 bytes: single voice dump\n"
+                      "  system channel: 0\n"
+                      "  instrument: 2\n"
+                      "  package: count bytes and checksum hold\n"
+                      "  algorithm  feedback  transpose  operators  name\n"
+                      "          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  empty\n"));
+
+    const auto json = nlohmann::json::parse(run({"show", "--json", "cut.syx"}).out).at("files")[0].at("messages");
+    EXPECT_EQ(json[0].at("kind"), "cutBankDump");
+    EXPECT_EQ(json[0].at("wholeVoices"), 2);
+    ASSERT_EQ(json[0].at("intactVoices").size(), 2u);
+    EXPECT_EQ(json[0].at("intactVoices")[1].at("slot"), 2);
+    EXPECT_EQ(json[2].at("kind"), "configuration");
+    EXPECT_EQ(json[3].at("voice").at("sameSoundAs"), "voice 2 of the cut dump");
+    EXPECT_EQ(json[4].at("voice").at("empty"), true);
+}
+
+// A patch cut inside its second bank, one with further header bytes, and
+// files of other formats that start as a patch would.
+TEST_F(BankTest, ShowsWhatIsUnusualInAPatchAndRefusesOtherFormats) {
+    Bytes cut = fixture::expectedPatch(0, 1);
+    cut.resize(6146);
+    dir.write("cut.002", cut);
+    Bytes further = fixture::expectedPatch(0, 1);
+    further[1] = 1;
+    further.insert(further.begin() + 2, 0x00);
+    further.resize(2 + 1 + 3072);
+    dir.write("further.002", further);
+    dir.write("x.png", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00});
+
+    const std::string shown = withoutCarriageReturns(run({"show", "cut.002", "further.002"}).out);
+    EXPECT_NE(shown.find("cut.002: SCI patch, 6146 bytes\n"
+                             "  header: 89 00, resource type 9, no further header bytes\n"
+                             "  banks: 1 (the second bank after the marker AB CD is cut short; the game loads the first "
+                             "only)\nbank 0 of the patch"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("further.002: SCI patch, 3075 bytes\n"
+                             "  header: 89 01 00, resource type 9, 1 further header byte (unusual: a patch has none; "
+                             "the game skips them)\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(ranAs(run({"extract", "x.png", "a.syx"}), 1, "",
+                      "talvex-bank: x.png: a PNG image, not a SysEx, MIDI or patch file: it starts 89 50 4E 47 0D 0A "
+                      "1A 0A ... (\".PNG....\")\n"));
+    dir.write("09", Bytes{0x09});
+    EXPECT_TRUE(ranAs(run({"show", "09"}), 1, "",
+                      "talvex-bank: 09: not a SysEx, MIDI or patch file: it starts 09 (\".\")\n"));
+}
+
+// 4 MiB of F0 bytes: a listing of the first messages and a count of the rest.
+TEST_F(BankTest, ListsAtMostSoManyMessagesOfAFileOfThem) {
+    dir.write("f0.syx", Bytes(4 << 20, 0xF0));
+    const fixture::RunResult ran = run({"show", "f0.syx"});
+    EXPECT_EQ(ran.exitCode, 0);
+    const std::string shown = withoutCarriageReturns(ran.out);
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "f0.syx: SysEx file, 4194304 bytes, 4194304 SysEx messages");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1 + 1000 + 1);
+    EXPECT_NE(shown.find("\nmessage 1000 at offset 999, 1 byte: not an FB-01 message: F0 (\".\")\n"
+                             "and 4193304 more SysEx messages, none of them a bank dump, not listed (at most 1000 "
+                             "others are)\n"),
+              std::string::npos);
+    const auto json = nlohmann::json::parse(run({"show", "--json", "f0.syx"}).out).at("files")[0];
+    EXPECT_EQ(json.at("messageCount"), 4194304);
+    EXPECT_EQ(json.at("unlistedMessages"), 4194304 - 1000);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 using fixture::Bytes;
-using talvex::Fault;
+using talvex::fb01::Fault;
 namespace fb01 = talvex::fb01;
 
 // The older form: F0 43 <channel> 0C in place of the standard header.

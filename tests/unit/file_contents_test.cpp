@@ -11,7 +11,7 @@
 namespace {
 
 using fixture::Bytes;
-using talvex::Fault;
+using talvex::facts::Fault;
 using talvex::facts::MessageKind;
 namespace fb01 = talvex::fb01;
 
@@ -41,7 +41,7 @@ TEST(ReadFileContents, TakesEveryMessageOfASysexFileForWhatItIs) {
         {MessageKind::bankDump, 2 + 6363 + 2},
         {MessageKind::voiceDump, 2 + 6363 + 2 + 6360 + 2},
         {MessageKind::other, 2 + 6363 + 2 + 6360 + 2 + 139 + 2},
-        {MessageKind::wrongLength, 2 + 6363 + 2 + 6360 + 2 + 139 + 2 + 6 + 2},
+        {MessageKind::cutBankDump, 2 + 6363 + 2 + 6360 + 2 + 139 + 2 + 6 + 2},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("message " + std::to_string(i + 1));
@@ -59,19 +59,19 @@ TEST(ReadFileContents, TakesEveryMessageOfASysexFileForWhatItIs) {
 }
 
 TEST(ReadFileContents, NamesTheLengthOfEachFormCutShort) {
-    const std::vector<std::pair<Bytes, std::size_t>> cases = {
-        {fixture::makeBankDump(0, 0), 6363},
-        {fixture::makeOlderBankDump(0, 0, "X"), 6360},
-        {fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)), 139},
+    const std::vector<std::tuple<Bytes, std::size_t, MessageKind>> cases = {
+        {fixture::makeBankDump(0, 0), 6363, MessageKind::cutBankDump},
+        {fixture::makeOlderBankDump(0, 0, "X"), 6360, MessageKind::cutBankDump},
+        {fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)), 139, MessageKind::wrongLength},
     };
-    for (const auto& [dump, size] : cases) {
+    for (const auto& [dump, size, kind] : cases) {
         SCOPED_TRACE(size);
         Bytes shorter(dump.begin(), dump.end() - 2);
         shorter.push_back(0xF7);
         const auto read = talvex::facts::readFileContents(shorter);
         ASSERT_TRUE(read.ok());
         ASSERT_EQ(read.value().messages.size(), 1u);
-        EXPECT_EQ(read.value().messages[0].kind, MessageKind::wrongLength);
+        EXPECT_EQ(read.value().messages[0].kind, kind);
         EXPECT_EQ(read.value().messages[0].expectedSize, size);
     }
 }
@@ -81,7 +81,7 @@ TEST(ReadFileContents, ReadsTheDumpsOfAMidiFile) {
     const auto read = talvex::facts::readFileContents(fixture::makeMidiFile({dumps[0], dumps[1]}));
 
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.value().kind, fb01::FileKind::midiFile);
+    EXPECT_EQ(read.value().kind, talvex::facts::FileKind::midiFile);
     const std::vector<talvex::facts::HeldBank> banks = talvex::facts::heldBanks(read.value());
     ASSERT_EQ(banks.size(), 2u);
     EXPECT_EQ(banks[0].voices, fixtureBank(6));
@@ -95,8 +95,11 @@ TEST(ReadFileContents, RefusesWhatHoldsNoDumps) {
     const std::vector<std::tuple<std::string, Bytes, Fault>> cases = {
         {"empty", {}, Fault::notAFileOfDumps},
         {"text", {'h', 'e', 'l', 'l', 'o'}, Fault::notAFileOfDumps},
-        {"MIDI file cut short", badMidi, Fault::badMidiFile},
+        {"MIDI file cut short", badMidi, Fault::midiTrackCutShort},
         {"patch cut short", Bytes(3000, 0x89), Fault::patchTooShort},
+        {"a PNG image", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, Fault::otherFormat},
+        {"a ZIP archive", {'P', 'K', 3, 4, 0, 0}, Fault::otherFormat},
+        {"one byte 09", {0x09}, Fault::notAFileOfDumps},
     };
     for (const auto& [label, file, fault] : cases) {
         SCOPED_TRACE(label);

@@ -12,7 +12,7 @@ namespace {
 namespace fb01 = talvex::fb01;
 namespace patch = talvex::patch;
 using fixture::Bytes;
-using talvex::Fault;
+using talvex::patch::Fault;
 
 TEST(BuildPatch, WritesHeaderBankMarkerBank) {
     const patch::PatchBytes built = patch::buildPatch(fixtureBank(0), fixtureBank(1));

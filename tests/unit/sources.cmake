@@ -8,6 +8,7 @@ set(talvex_unit_tests
   unit/bank_dump_test.cpp
   unit/convert_test.cpp
   unit/differential_test.cpp
+  unit/facts_test.cpp
   unit/file_contents_test.cpp
   unit/fm_algorithm_test.cpp
   unit/fm_envelope_test.cpp

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/bank_fixture.h"
 
 namespace {
@@ -28,22 +30,6 @@ Bytes chunk(const std::string& tag, const Bytes& body) {
 
 Bytes midiFile(const Bytes& events) {
     return concat({chunk("MThd", {0x00, 0x00, 0x00, 0x01, 0x00, 0x60}), chunk("MTrk", events)});
-}
-
-TEST(FileKind, JudgesByTheFirstBytes) {
-    const std::vector<std::pair<Bytes, fb01::FileKind>> cases = {
-        {fixture::makeBankDump(0, 0), fb01::FileKind::sysex},
-        {{'M', 'T', 'h', 'd', 0, 0}, fb01::FileKind::midiFile},
-        {fixture::expectedPatch(0, 1), fb01::FileKind::patch},
-        {{0x09, 0x00}, fb01::FileKind::patch},
-        {{'x', 'y', 0xF0, 0xF7}, fb01::FileKind::sysex},
-        {{'h', 'e', 'l', 'l', 'o'}, fb01::FileKind::unknown},
-        {{}, fb01::FileKind::unknown},
-    };
-    for (const auto& [bytes, kind] : cases) {
-        SCOPED_TRACE(testing::PrintToString(Bytes(bytes.begin(), bytes.begin() + std::min<std::size_t>(4, bytes.size()))));
-        EXPECT_EQ(fb01::fileKind(bytes), kind);
-    }
 }
 
 TEST(RawSysexMessages, FindsEachMessageAndSkipsWhatLiesBetween) {
@@ -90,21 +76,44 @@ TEST(MidiFileSysexMessages, TakesTheSysexEventsOfEveryTrack) {
     EXPECT_EQ(found.value()[0].offset, 14u + 8 + 6 + 7 + 3 + 1);  // its F0, after the delta time
 }
 
-TEST(MidiFileSysexMessages, RefusesAFileThatRunsPastItsEnd) {
+// Each fault of a damaged file is named for what it is.
+TEST(MidiFileSysexMessages, NamesWhatIsWrongInADamagedFile) {
+    using Fault = fb01::Fault;
+    const std::vector<std::tuple<std::string, Bytes, Fault>> cases = {
+        {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0}, Fault::midiTrackCutShort},
+        {"track longer than the file", concat({chunk("MThd", {0, 0, 0, 1, 0, 0x60}), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0}}),
+         Fault::midiTrackCutShort},
+        {"sysex longer than its track", midiFile({0x00, 0xF0, 0x05, 0x43}), Fault::midiEventPastTrack},
+        {"delta time never ends", midiFile({0x80, 0x80, 0x80, 0x80, 0x00}), Fault::midiEventPastTrack},
+        {"running status with none", midiFile({0x00, 0x40, 0x40}), Fault::midiNoStatus},
+        {"note cut short", midiFile({0x00, 0x90, 0x40}), Fault::midiEventPastTrack},
+        {"meta cut short", midiFile({0x00, 0xFF}), Fault::midiEventPastTrack},
+        {"a system message", midiFile({0x00, 0xF2, 0x00, 0x00}), Fault::midiSystemMessage},
+    };
+    for (const auto& [label, file, fault] : cases) {
+        SCOPED_TRACE(label);
+        const auto found = fb01::midiFileSysexMessages(file);
+        ASSERT_FALSE(found.ok());
+        EXPECT_EQ(found.fault(), fault);
+    }
+}
+
+// What most MIDI readers take: padding after the last whole chunk, and
+// running status carried over a meta event.
+TEST(MidiFileSysexMessages, TakesPaddingAfterTheLastChunkAndRunningStatusAfterMeta) {
+    const Bytes events = {0x00, 0x90, 0x40, 0x7F, 0x00, 0xFF, 0x01, 0x01, 'x', 0x10, 0x40, 0x00,
+                          0x00, 0xF0, 0x02, 0x43, 0xF7};
     const std::vector<std::pair<std::string, Bytes>> cases = {
-        {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0}},
-        {"chunk longer than the file", concat({chunk("MThd", {0, 0, 0, 1, 0, 0x60}), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0}})},
-        {"sysex longer than its track", midiFile({0x00, 0xF0, 0x05, 0x43})},
-        {"delta time never ends", midiFile({0x80, 0x80, 0x80, 0x80, 0x00})},
-        {"running status with none", midiFile({0x00, 0x40, 0x40})},
-        {"note cut short", midiFile({0x00, 0x90, 0x40})},
-        {"meta cut short", midiFile({0x00, 0xFF})},
+        {"two padding bytes", concat({midiFile(events), {0x00, 0x00}})},
+        {"a cut chunk of another kind", concat({midiFile(events), {'X', 'T', 'R', 'A', 0, 0, 0, 9, 1}})},
+        {"running status after meta", midiFile(events)},
     };
     for (const auto& [label, file] : cases) {
         SCOPED_TRACE(label);
         const auto found = fb01::midiFileSysexMessages(file);
-        ASSERT_FALSE(found.ok());
-        EXPECT_EQ(found.fault(), talvex::Fault::badMidiFile);
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found.value().size(), 1u);
+        EXPECT_EQ(found.value()[0].bytes, (Bytes{0xF0, 0x43, 0xF7}));
     }
 }
 

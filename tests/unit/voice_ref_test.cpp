@@ -90,6 +90,15 @@ Bytes patchOfOneBank(int seed) {
     return patch;
 }
 
+// Bank 0 of seed 1 cut inside voice 39, voice 5's checksum broken: voices
+// 1-4 and 6-38 arrived whole.
+Bytes cutShortDump() {
+    Bytes cut = fixture::makeBankDump(0, 1);
+    cut.resize(74 + 131 * 38 + 50);
+    cut[74 + 131 * 4 + 130] ^= 1;
+    return cut;
+}
+
 TEST(VoiceRef, StandsForTheVoicesItNamesInEachKindOfFile) {
     const Bytes single = fixture::makeVoiceDump(0, 2, fixture::voiceBytes(9, 3));
     const Bytes other = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
@@ -114,6 +123,8 @@ TEST(VoiceRef, StandsForTheVoicesItNamesInEachKindOfFile) {
          {{"f:2:1", voice(9, 3)}}},
         {"a bank dump among other messages", fixture::joinMessages({other, fixture::makeBankDump(0, 1), other}, {}), "f:48",
          {{"f:48", voice(1, 47)}}},
+        {"a dump cut short, voices that arrived whole", cutShortDump(), "f:37-38",
+         {{"f:37", voice(1, 36)}, {"f:38", voice(1, 37)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -166,6 +177,8 @@ TEST(VoiceRef, RefusesWhatAFileDoesNotHold) {
         {patchOfOneBank(1), "f:1:5", "is an SCI patch; name its voices f:0-47, without a K"},
         {single, "f:2", "has no voice 2; its voices are f:1"},
         {Bytes{0xF0, 0x7E, 0x00, 0xF7}, "f:1", "holds no voices: no bank dump, single voice dump or patch"},
+        {cutShortDump(), "f:39", "voice 39 of the dump cut short did not arrive whole"},
+        {cutShortDump(), "f:4-6", "voice 5 of the dump cut short did not arrive whole"},
     };
     for (const auto& [file, word, reason] : cases) {
         SCOPED_TRACE(word + " / " + reason);

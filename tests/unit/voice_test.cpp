@@ -68,8 +68,8 @@ TEST(ParseVoiceDump, ReadsOneVoice) {
     EXPECT_TRUE(parsed.value().package.countOk);
 
     dump.pop_back();
-    EXPECT_EQ(fb01::parseVoiceDump(dump).fault(), talvex::Fault::wrongDumpLength);
-    EXPECT_EQ(fb01::parseVoiceDump(fixture::makeBankDump(0, 0)).fault(), talvex::Fault::notAnFb01Dump);
+    EXPECT_EQ(fb01::parseVoiceDump(dump).fault(), talvex::fb01::Fault::wrongDumpLength);
+    EXPECT_EQ(fb01::parseVoiceDump(fixture::makeBankDump(0, 0)).fault(), talvex::fb01::Fault::notAnFb01Dump);
 }
 
 }  // namespace

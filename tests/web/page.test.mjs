@@ -106,10 +106,10 @@ for (const origin of ORIGINS) {
       await shot(page, 'banks-chosen');
 
       const facts1 = await page.locator('#facts-1 dl').innerText();
-      assert.match(facts1, /Form\s+standard dump \(6363 bytes\)/);
-      assert.match(facts1, /Bank byte\s+0: the FB-01's RAM bank 0/);
+      assert.match(facts1, /Form\s+standard 6363-byte dump/);
+      assert.match(facts1, /Bank byte\s+0, a RAM bank/);
       assert.match(facts1, /Bank name\s+"TALVEX 0"/);
-      assert.match(facts1, /Checksums\s+all count bytes and checksums hold/);
+      assert.match(facts1, /Checksums\s+count bytes and checksums hold in all 49/);
       const rows = async (box) => (await page.locator(`#${box} tbody tr`).allInnerTexts()).map((r) => r.split('\t').slice(0, 3));
       const voices1 = await rows('facts-1');
       const voices2 = await rows('facts-2');
@@ -255,7 +255,7 @@ for (const origin of ORIGINS) {
       const { page, close } = await open();
       await choose(page, 'bankfile1', 'bank0.syx');
       await choose(page, 'bankfile2', 'badsum1.syx');
-      assert.match(await page.locator('#facts-2 dl').innerText(), /Checksums\s+voice 1: checksum wrong$/);
+      assert.match(await page.locator('#facts-2 dl').innerText(), /Checksums\s+bad: voice 1 checksum$/);
       await page.click('#convert');
       const patch = await download(page, () => page.click('#download'));
       sameBytes(patch.bytes, fx.runTalvex('bank0.syx', 'badsum1.syx').patch, 'PATCH.002');
@@ -310,12 +310,12 @@ for (const origin of ORIGINS) {
       assert.match(await page.locator('#facts-patch').innerText(), /Banks\s+1: programs 0-47/);
 
       const refused = [
-        ['notes.txt', 'notes.txt is not a patch: a patch starts with byte 09 or 89 (this file: 6E 6F 74 20 61 20 64 75).'],
+        ['notes.txt', 'notes.txt: not a SysEx, MIDI or patch file: it starts 6E 6F 74 20 61 20 64 75 ... ("not a du").'],
         ['bank0.syx', 'bank0.syx holds System Exclusive messages, not a patch: choose it above as a bank.'],
         ['short1.syx', 'short1.syx holds System Exclusive messages, not a patch: choose it above as a bank.'],
       ];
       fx.write('SHORT.002', fx.patch.subarray(0, 3000));
-      refused.push(['SHORT.002', 'SHORT.002 is too short for a patch: it needs 48 voices (3072 bytes) after its header, and has 3000 bytes in all.']);
+      refused.push(['SHORT.002', 'SHORT.002: an SCI patch cut short: 3000 bytes, at least 3074 needed.']);
       for (const [name, words] of refused) {
         await page.setInputFiles('#patfile', fx.path(name));
         await waitForFacts(page, 'patfile', name);
