@@ -417,6 +417,8 @@
     SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) guarded(chooseBank)(s, input.files[0]); });
     if ($('patfile').files.length) guarded(choosePatch)($('patfile').files[0]);
     document.documentElement.dataset.ready = 'true';
+    window.talvexPage = { core, el, offerDownload, withdrawDownload, readFile, describe };
+    document.dispatchEvent(new Event('talvex-ready'));
   }, (error) => {
     showMessage(el('p', { text: `The converter could not start in this browser: ${error}` }));
   });
