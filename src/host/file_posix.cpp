@@ -20,7 +20,8 @@ namespace {
 void dropFileSizeSignal() {
     sigset_t pending;
     if (sigpending(&pending) != 0 || sigismember(&pending, SIGXFSZ) != 1) return;
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &previous);

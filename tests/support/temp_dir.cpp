@@ -34,8 +34,7 @@ std::map<std::string, std::vector<std::uint8_t>> TempDir::files() const {
     std::map<std::string, std::vector<std::uint8_t>> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         if (entry.is_regular_file() && !entry.is_symlink())
-            found[std::filesystem::relative(entry.path(), root_).generic_string()] =
-                readFile(entry.path().string());
+            found[std::filesystem::relative(entry.path(), root_).generic_string()] = readFile(entry.path().string());
     return found;
 }
 
