@@ -77,11 +77,14 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
         VoiceGroup group;
         group.kind = Kind::patch;
         group.firstNumber = 0;
-        for (const fb01::Bank& bank : contents.patch->banks) group.voices.insert(group.voices.end(), bank.begin(), bank.end());
+        for (const fb01::Bank& bank : contents.patch->banks)
+            group.voices.insert(group.voices.end(), bank.begin(), bank.end());
         group.from.assign(group.voices.size(), nullptr);
         groups.push_back(std::move(group));
         return groups;
     }
+    // The whole bank dumps first, so that K is the number --pick takes.
+    std::vector<VoiceGroup> cutShort;
     VoiceGroup voiceDumps;
     voiceDumps.kind = Kind::voiceDumps;
     for (const HeldMessage& held : contents.messages) {
@@ -90,17 +93,35 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
         } else if (held.voice) {
             voiceDumps.voices.push_back(held.voice->voice);
             voiceDumps.from.push_back(&held);
-        } else if (auto intact = cutShortDumpVoices(held)) {
+        } else if (held.cutBank && !held.cutBank->intactVoices.empty()) {
             VoiceGroup group;
             group.kind = Kind::cutShortDump;
-            group.voices = std::move(*intact);
+            group.voices = *cutShortDumpVoices(held);
             group.from.assign(group.voices.size(), &held);
-            groups.push_back(std::move(group));
+            cutShort.push_back(std::move(group));
         }
     }
+    for (VoiceGroup& group : cutShort) groups.push_back(std::move(group));
     if (!voiceDumps.voices.empty()) groups.push_back(std::move(voiceDumps));
     return groups;
 }
+
+VoiceNames::VoiceNames(const std::string& file, const FileContents& contents)
+    : file_(file), groups_(voiceGroups(contents)) {}
+
+std::string VoiceNames::of(const HeldMessage& held, std::size_t number) const {
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+        const VoiceGroup& g = groups_[k];
+        const std::optional<std::size_t> group = groups_.size() > 1 ? std::optional<std::size_t>(k + 1) : std::nullopt;
+        for (std::size_t i = 0; i < g.from.size(); ++i) {
+            if (g.from[i] != &held) continue;
+            return voiceRefText(file_, group, g.kind == Kind::voiceDumps ? i + 1 : number);
+        }
+    }
+    return voiceRefText(file_, std::nullopt, number);  // a message that holds no voice: not asked for
+}
+
+std::string VoiceNames::ofProgram(std::size_t program) const { return voiceRefText(file_, std::nullopt, program); }
 
 void forEachVoice(const std::string& file, const std::vector<VoiceGroup>& groups,
                   const std::function<void(const std::string& ref, const fb01::Voice& voice)>& visit) {
@@ -155,7 +176,9 @@ Outcome<std::vector<ListedVoice>> resolveVoiceRef(const VoiceRef& ref, const std
             const std::string what = patch ? "program " : "voice ";
             std::string reason = "has no " + what + std::to_string(n) + "; its " + (patch ? "programs" : "voices") +
                                  " are " + groupRange(file, shownK, group);
-            if (patch) reason += group.voices.size() == fb01::kVoicesPerBank ? " (a patch of one bank)" : " (a patch of two banks)";
+            if (patch)
+                reason +=
+                    group.voices.size() == fb01::kVoicesPerBank ? " (a patch of one bank)" : " (a patch of two banks)";
             return Refusal{reason};
         }
     }
@@ -232,7 +255,8 @@ const std::string* SoundIndex::firstOfSound(const fb01::Voice& voice, const std:
     return nullptr;
 }
 
-void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice, const std::string* sameSoundAs) {
+void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice,
+                     const std::string* sameSoundAs) {
     const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
     out += ref;
     out += "  \"";
