@@ -15,6 +15,7 @@
   let choices = [];             // by program: a reference, or '' for the base's voice (or none)
   let names = [];               // by program: a new name, or ''
   let upper = false;            // programs 48-95 shown
+  let notice = [];              // said once, before the next outcome
 
   // --- the module ---------------------------------------------------------
 
@@ -42,7 +43,7 @@
   // --- what the table shows -----------------------------------------------
 
   const programCount = () => (upper || (base && base.voices.length > BANK) ? 2 * BANK : BANK);
-  const baseVoice = (p) => (base && base.patch && base.voices[p]) || null;
+  const baseVoice = (p) => (base && base.patch && base.voices[p] && voices.get(base.voices[p].reference)) || null;
   const voiceText = (v) => `${v.reference} "${v.name}"`;
 
   function current(p) {
@@ -136,6 +137,8 @@
   }
 
   function say(...lines) {
+    lines = [...notice, ...lines];
+    notice = [];
     $('assemble-message').replaceChildren(...lines.map((line) =>
       (typeof line === 'string' ? page.el('p', { text: line }) : line)));
   }
@@ -205,10 +208,9 @@
   async function chooseBase(file) {
     if (base) removeFromModule(base.name);
     base = null;
-    let replaced = [];
     if (file) {
       // One folder holds the recipe's files: one file of each name.
-      if (library.delete(file.name)) replaced = [`${file.name} is the base now, no longer a library file of its own.`];
+      if (library.delete(file.name)) notice = [`${file.name} is the base now, no longer a library file of its own.`];
       base = await read(file);
       const what = base.refusal ? base.refusal : base.patch ? `a patch of ${base.voices.length} programs` : 'not a patch';
       $('assemble-base-facts').textContent = `${base.name}: ${what}`;
@@ -220,7 +222,6 @@
     forgetMissing();
     renderFiles();
     buildTable();
-    if (replaced.length) say(...replaced);
   }
 
   async function addLibrary(files) {
@@ -229,11 +230,11 @@
       if (base && file.name === base.name) { skipped.push(file.name); continue; }
       library.set(file.name, await read(file));
     }
+    if (skipped.length)
+      notice = [`${skipped.join(', ')}: the base has this name, and the files of a recipe share one folder; rename the file to add it.`];
     rebuildVoices();
     renderFiles();
     buildTable();
-    if (skipped.length)
-      say(`${skipped.join(', ')}: the base has this name, and the files of a recipe share one folder; rename the file to add it.`);
   }
 
   function removeLibrary(name) {

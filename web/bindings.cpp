@@ -13,7 +13,6 @@
 
 #include "convert/check_bank_dump.h"
 #include "convert/make_patch.h"
-#include "fb01/bank_dump.h"
 #include "facts/assemble.h"
 #include "facts/document.h"
 #include "facts/file_contents.h"
@@ -21,6 +20,7 @@
 #include "facts/json_writer.h"
 #include "facts/recipe.h"
 #include "facts/voice_list.h"
+#include "fb01/bank_dump.h"
 #include "fb01/printable.h"
 #include "fm/render.h"
 #include "fm/wav.h"
@@ -34,14 +34,16 @@ using talvex::ByteView;
 Bytes result;
 
 template <class Container>
-void setResult(const Container& bytes) { result.assign(bytes.begin(), bytes.end()); }
+void setResult(const Container& bytes) {
+    result.assign(bytes.begin(), bytes.end());
+}
 
 // A chosen file as talvex reads it: `data` holds the file, or at least its
 // start where the file is larger; `fileSize` is its size.
 talvex::convert::DumpRead dumpFile(const std::uint8_t* data, std::size_t dataSize, double fileSize,
                                    bool opened = true) {
-    talvex::convert::DumpRead dump = talvex::convert::dumpRead(ByteView(data, dataSize),
-                                                               static_cast<std::uint64_t>(fileSize));
+    talvex::convert::DumpRead dump =
+        talvex::convert::dumpRead(ByteView(data, dataSize), static_cast<std::uint64_t>(fileSize));
     dump.opened = opened;
     return dump;
 }
@@ -108,10 +110,10 @@ EMSCRIPTEN_KEEPALIVE void talvex_describe(const char* name, const std::uint8_t* 
 // `fileSize` is its size (a double: JavaScript's numbers reach past 4 GiB).
 // `opened` is 0 for a file the browser could not read. Returns whether it
 // is refused.
-EMSCRIPTEN_KEEPALIVE int talvex_check(const char* name, const std::uint8_t* data, std::size_t dataSize,
-                                      double fileSize, int bank, int opened) {
+EMSCRIPTEN_KEEPALIVE int talvex_check(const char* name, const std::uint8_t* data, std::size_t dataSize, double fileSize,
+                                      int bank, int opened) {
     const auto refusal = talvex::convert::checkBankDump(name, dumpFile(data, dataSize, fileSize, opened != 0),
-                                                    static_cast<std::uint8_t>(bank));
+                                                        static_cast<std::uint8_t>(bank));
     setResult(refusal.value_or(std::string()));
     return refusal.has_value();
 }
@@ -183,24 +185,20 @@ facts::Refusal fileRefusal(const std::string& file, const std::string& reason) {
 // The library file `name`, or why it cannot serve.
 const LibraryFile* libraryFile(const std::string& name, std::optional<facts::Refusal>& refusal) {
     const auto found = library.find(name);
-    if (found == library.end()) refusal = fileRefusal(name, "not in the library");
-    else if (found->second.refusal) refusal = fileRefusal(name, *found->second.refusal);
+    if (found == library.end())
+        refusal = fileRefusal(name, "not in the library");
+    else if (found->second.refusal)
+        refusal = fileRefusal(name, *found->second.refusal);
     return refusal ? nullptr : &found->second;
 }
 
 // talvex-bank assemble's steps for a recipe and no options.
 facts::Outcome<facts::Assembled> assembleRecipe(const std::string& text) {
-    const facts::Outcome<facts::Recipe> recipe = facts::parseRecipe(
-        kRecipeName, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const facts::Outcome<facts::Recipe> recipe =
+        facts::parseRecipe(kRecipeName, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!recipe.ok()) return facts::Refusal{recipe.reason()};
     std::optional<facts::Refusal> refusal;
     facts::AssembleRequest request;
-    if (recipe.value().base) {
-        const LibraryFile* base = libraryFile(*recipe.value().base, refusal);
-        if (!base) return *refusal;
-        if (!base->input.contents.patch) return fileRefusal(*recipe.value().base, "not an SCI patch; a base is a patch");
-        request.base = ByteView(base->input.bytes);
-    }
     for (const facts::RecipeSetting& setting : recipe.value().settings) {
         const facts::Outcome<facts::VoiceRef> ref = facts::parseVoiceRef(setting.source);
         if (!ref.ok()) return facts::Refusal{setting.place + ": " + ref.reason()};
@@ -212,6 +210,13 @@ facts::Outcome<facts::Assembled> assembleRecipe(const std::string& text) {
             return facts::Refusal{setting.place + ": \"" + talvex::fb01::escaped(*setting.name) +
                                   "\" is not a voice name: up to 7 printable ASCII characters"};
         if (setting.name) request.renamings.push_back({target.first, *setting.name, setting.place});
+    }
+    if (recipe.value().base) {
+        const LibraryFile* base = libraryFile(*recipe.value().base, refusal);
+        if (!base) return *refusal;
+        if (!base->input.contents.patch)
+            return fileRefusal(*recipe.value().base, "not an SCI patch; a base is a patch");
+        request.base = ByteView(base->input.bytes);
     }
     for (const facts::RecipeSetting& setting : recipe.value().settings) {
         const facts::VoiceRef ref = facts::parseVoiceRef(setting.source).value();
@@ -241,7 +246,7 @@ extern "C" {
 // "patch"}...]}, or {"refusal": why it cannot be read}. Returns how many
 // voices it holds.
 EMSCRIPTEN_KEEPALIVE int talvex_library_add(const char* name, const std::uint8_t* file, std::size_t size,
-                                           double fileSize) {
+                                            double fileSize) {
     LibraryFile& entry = library[name] = LibraryFile{};
     entry.input.path = name;
     entry.input.bytes.assign(file, file + size);
@@ -288,7 +293,8 @@ EMSCRIPTEN_KEEPALIVE void talvex_assemble_set(int program, const char* source, c
 // "baseNote"} and returns 1, or {"recipe", "refusal"} and returns 0. The
 // patch itself is then talvex_assembled().
 EMSCRIPTEN_KEEPALIVE int talvex_assemble_finish() {
-    std::string recipe = "# talvex-bank assemble --recipe " + kRecipeName + " OUT, in the folder of the files it names\n";
+    std::string recipe =
+        "# talvex-bank assemble --recipe " + kRecipeName + " OUT, in the folder of the files it names\n";
     if (pending.base) recipe += facts::recipeBaseLine(*pending.base);
     recipe += pending.lines;
     facts::JsonWriter json;
@@ -299,7 +305,10 @@ EMSCRIPTEN_KEEPALIVE int talvex_assemble_finish() {
         json.key("changes").beginArray();
         for (const std::string& line : assembled.value().changes) json.value(line);
         json.endArray().member("patchText", facts::patchText(assembled.value())).key("baseNote");
-        if (assembled.value().baseNote) json.value(*assembled.value().baseNote); else json.null();
+        if (assembled.value().baseNote)
+            json.value(*assembled.value().baseNote);
+        else
+            json.null();
         assembledPatch = assembled.value().patch;
     } else {
         json.member("refusal", assembled.reason());
@@ -325,8 +334,8 @@ EMSCRIPTEN_KEEPALIVE int talvex_render(const char* reference, const std::uint8_t
     facts::InputFile input;
     input.path = ref.value().file;
     input.bytes.assign(file, file + size);
-    const std::optional<std::string> refusal = size > facts::kLargestInput ? facts::tooLargeText(size)
-                                                                           : facts::parseInputFile(input);
+    const std::optional<std::string> refusal =
+        size > facts::kLargestInput ? facts::tooLargeText(size) : facts::parseInputFile(input);
     if (refusal) {
         setText(ref.value().file + ": " + *refusal);
         return 0;
