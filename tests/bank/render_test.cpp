@@ -67,8 +67,7 @@ TEST_F(RenderTest, WritesOneNoteAsAWavFileAtEitherRate) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         std::vector<std::string> args = {"render", "--force"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        EXPECT_TRUE(
-            ranAs(run(args), 0, consoleText("wrote a.wav: \"" + name + "\" from bank.syx:2, " + c.said + "\n")));
+        EXPECT_TRUE(ranAs(run(args), 0, "wrote a.wav: \"" + name + "\" from bank.syx:2, " + c.said + "\n"));
         const Bytes wav = read("a.wav");
         ASSERT_EQ(wav.size(), 44 + 2 * c.samples);
         EXPECT_EQ(Bytes(wav.begin(), wav.begin() + 44), wavHeader(c.rate, c.samples));
@@ -131,8 +130,8 @@ TEST_F(RenderTest, TakesOneVoiceThatTheFileHolds) {
 
 TEST_F(RenderTest, AsksBeforeReplacingAFile) {
     dir.write("a.wav", kOldFile);
-    EXPECT_TRUE(ranWithReason(run({"render", "bank.syx:1", "a.wav"}, "n\n"), 1,
-                              consoleText("a.wav: " + std::string(kQuestion)), "talvex-bank: a.wav: "));
+    EXPECT_TRUE(ranWithReason(run({"render", "bank.syx:1", "a.wav"}, "n\n"), 1, "a.wav: " + std::string(kQuestion),
+                              "talvex-bank: a.wav: "));
     EXPECT_EQ(read("a.wav"), kOldFile);
 }
 
