@@ -1,12 +1,15 @@
 // The audition: one note of a voice, rendered by the core as talvex-bank
-// render writes it (44,100 Hz, 1 s on, 1 s released), played through Web
-// Audio and offered as that WAV file. Every voice table gets its play
-// buttons from window.talvexAudition.
+// render writes it (1 s on, 1 s released). The chip's own 62,500 Hz stream
+// plays through Web Audio at once (the browser resamples it, and the sound
+// starts sooner than if the page resampled it first); the 44,100 Hz WAV
+// file of talvex-bank render is made right after, for the download. Every
+// voice table gets its play buttons from window.talvexAudition.
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const RATE = 44100;
+  const CHIP_RATE = 62500;
+  const WAV_RATE = 44100;
   const WAV_HEADER = 44;  // RIFF, fmt and data headers: the samples follow
   let page = window.talvexPage || null;
   let context = null;
@@ -25,11 +28,11 @@
   }
 
   // The WAV bytes of the note, or the core's refusal as an error.
-  function render(reference, bytes, note, velocity) {
+  function render(reference, bytes, note, velocity, rate) {
     const m = page.core.m;
     const ref = new TextEncoder().encode(reference + '\0');
     return page.core.withBytes([ref, bytes], ([r, p]) => {
-      const ok = m._talvex_render(r, p, bytes.length, note, velocity);
+      const ok = m._talvex_render(r, p, bytes.length, note, velocity, rate);
       if (!ok) throw new Error(page.core.text());
       return page.core.result();
     });
@@ -42,7 +45,7 @@
     if (!context) context = new AudioContext();
     if (context.state === 'suspended') context.resume();
     const count = (wav.length - WAV_HEADER) >> 1;
-    const buffer = context.createBuffer(1, count, RATE);
+    const buffer = context.createBuffer(1, count, CHIP_RATE);
     const out = buffer.getChannelData(0);
     const samples = new DataView(wav.buffer, wav.byteOffset + WAV_HEADER, count * 2);
     for (let i = 0; i < count; ++i) out[i] = samples.getInt16(2 * i, true) / 32768;
@@ -53,21 +56,32 @@
     playing.start();
   }
 
+  let made = 0;  // the last note asked for: its WAV is the one to offer
+
+  function offer(voice, note, velocity, asked) {
+    if (asked !== made) return;
+    const wav = render(voice.reference, voice.bytes, note, velocity, WAV_RATE);
+    const link = $('audition-download');
+    page.offerDownload(link, wav);
+    link.download = wavName(voice.name);
+    link.textContent = `Download ${link.download} (note ${note}, velocity ${velocity})`;
+  }
+
   function play(voice) {
     const label = `"${voice.name.trim()}" (${voice.reference})`;
+    const failed = (error) => say(`${label} could not be played: ${error && error.message ? error.message : error}`);
     try {
       if (!page) throw new Error('the page is still starting');
       const note = setting('audition-note', 'note');
       const velocity = setting('audition-velocity', 'velocity');
-      const wav = render(voice.reference, voice.bytes, note, velocity);
-      const link = $('audition-download');
-      page.offerDownload(link, wav);
-      link.download = wavName(voice.name);
-      link.textContent = `Download ${link.download} (note ${note}, velocity ${velocity})`;
-      sound(wav);
+      const stream = render(voice.reference, voice.bytes, note, velocity, CHIP_RATE);
+      const asked = ++made;
+      page.withdrawDownload($('audition-download'));
+      setTimeout(() => { try { offer(voice, note, velocity, asked); } catch (error) { failed(error); } });
+      sound(stream);
       say(`Playing ${label}, note ${note}, velocity ${velocity}.`);
     } catch (error) {
-      say(`${label} could not be played: ${error && error.message ? error.message : error}`);
+      failed(error);
     }
   }
 

@@ -321,11 +321,11 @@ EMSCRIPTEN_KEEPALIVE void talvex_assembled() { setResult(assembledPatch); }
 
 // One note of the voice `reference` names in `file` (the file whose name
 // the reference starts with), as talvex-bank render --note --velocity
-// writes it: 1 s on, 1 s released, a WAV file at 44,100 Hz, whose samples
-// start at byte 44. Returns 0 with the refusal in the result where the
-// reference names no voice of the file.
+// --rate writes it: 1 s on, 1 s released, a WAV file whose samples start at
+// byte 44; `rate` 44,100 Hz, or the chip's own 62,500. Returns 0 with the
+// refusal in the result where the reference names no voice of the file.
 EMSCRIPTEN_KEEPALIVE int talvex_render(const char* reference, const std::uint8_t* file, std::size_t size, int note,
-                                       int velocity) {
+                                       int velocity, int rate) {
     const facts::Outcome<facts::VoiceRef> ref = facts::parseVoiceRef(reference);
     if (!ref.ok()) {
         setText(ref.reason());
@@ -346,9 +346,12 @@ EMSCRIPTEN_KEEPALIVE int talvex_render(const char* reference, const std::uint8_t
         setText(ref.value().file + ": " + (voices.ok() ? "the reference names more than one voice" : voices.reason()));
         return 0;
     }
+    if (rate != talvex::fm::kCdRate && rate != talvex::fm::kChipRate) {
+        setText("no such rate: " + std::to_string(rate));
+        return 0;
+    }
     const talvex::fm::Note played{note, velocity, 1.0, 1.0};
-    setResult(talvex::fm::wavFile(talvex::fm::render(voices.value().front().voice, played, talvex::fm::kCdRate),
-                                  talvex::fm::kCdRate));
+    setResult(talvex::fm::wavFile(talvex::fm::render(voices.value().front().voice, played, rate), rate));
     return 1;
 }
 

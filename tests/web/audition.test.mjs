@@ -37,6 +37,8 @@ it('plays a voice and offers the WAV talvex-bank render writes for the same note
     assert.equal(await button.getAttribute('data-voice'), c.ref, c.ref);
     await button.click();
     assert.equal(await status(page), `Playing "${c.name.slice(0, -4)}" (${c.ref}), note ${c.note}, velocity ${c.velocity}.`);
+    // The WAV is made after the sound starts: its link returns named for the note.
+    await page.locator('#audition-download', { hasText: `(note ${c.note}, velocity ${c.velocity})` }).waitFor();
     const wav = await download(page, () => page.click('#audition-download'));
     assert.equal(wav.name, c.name, c.ref);
     assert.equal(wav.bytes.length, 44 + 2 * 88200, `${c.ref}: 2 s at 44,100 Hz`);
@@ -101,7 +103,7 @@ it('says why a voice cannot be played', async () => {
   await page.evaluate(() => { window.AudioContext = class { constructor() { throw new Error('no sound device here'); } }; });
   await play.click();
   assert.equal(await status(page), '"TALVA04" (ONEBANK.002:3) could not be played: no sound device here');
-  assert.equal(await page.locator('#audition-download').isVisible(), true);
+  await page.locator('#audition-download').waitFor({ state: 'visible' });
   assert.equal(await page.getAttribute('#audition-status', 'role'), 'status');
   await close();
 });
