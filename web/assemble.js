@@ -233,6 +233,7 @@
     if (skipped.length)
       notice = [`${skipped.join(', ')}: the base has this name, and the files of a recipe share one folder; rename the file to add it.`];
     rebuildVoices();
+    forgetMissing();
     renderFiles();
     buildTable();
   }

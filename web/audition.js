@@ -41,9 +41,9 @@
   // A file name from the voice's name: Strings.wav.
   const wavName = (name) => `${name.trim().replace(/[^A-Za-z0-9 ._-]/g, '_').replace(/^[ .]+|[ .]+$/g, '') || 'voice'}.wav`;
 
-  function sound(wav) {
+  function sound(wav, failed) {
     if (!context) context = new AudioContext();
-    if (context.state === 'suspended') context.resume();
+    if (context.state === 'suspended') context.resume().catch(failed);
     const count = (wav.length - WAV_HEADER) >> 1;
     const buffer = context.createBuffer(1, count, CHIP_RATE);
     const out = buffer.getChannelData(0);
@@ -78,7 +78,7 @@
       const asked = ++made;
       page.withdrawDownload($('audition-download'));
       setTimeout(() => { try { offer(voice, note, velocity, asked); } catch (error) { failed(error); } });
-      sound(stream);
+      sound(stream, failed);
       say(`Playing ${label}, note ${note}, velocity ${velocity}.`);
     } catch (error) {
       failed(error);
