@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "bank/show.h"
 #include "facts/describe.h"
+#include "facts/listing_voices.h"
 
 namespace talvex::bank {
 
@@ -23,28 +26,51 @@ std::string voiceColumns(const fb01::Voice& voice, const VoiceMark& mark) {
            (marked.empty() ? "" : "  " + marked);
 }
 
-// One line a voice: its slot, the program it becomes as bankfile1 and as
-// bankfile2, and the fields that tell it from others.
-void voiceTable(std::ostream& out, const HeldBank& bank, std::size_t bankCount, VoiceMarker& marker) {
-    out << "  slot  bankfile1  bankfile2  " << kVoiceColumns << "\n";
+// `text` left-aligned in `width` columns.
+std::string left(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// A table of voices: each line the voice's reference (what every command
+// names it by), then `middle` (the programs it becomes) and its fields.
+struct VoiceRow {
+    NamedVoice named;
+    std::string middle;
+    const fb01::Voice* voice;
+};
+void voiceRows(std::ostream& out, const std::string& middleHeader, const std::vector<VoiceRow>& rows) {
+    std::size_t width = std::string("voice").size();
+    for (const VoiceRow& row : rows) width = std::max(width, fileNameText(row.named.reference).size());
+    out << "  " << left("voice", width) << "  " << middleHeader << kVoiceColumns << "\n";
+    for (const VoiceRow& row : rows)
+        out << "  " << left(fileNameText(row.named.reference), width) << "  " << row.middle
+            << voiceColumns(*row.voice, row.named.mark) << "\n";
+}
+
+// A bank dump's voices, with the program each becomes as bankfile1 and as
+// bankfile2.
+void voiceTable(std::ostream& out, const HeldBank& bank, ListingVoices& voices) {
+    std::vector<VoiceRow> rows;
     for (std::size_t k = 0; k < bank.voices.size(); ++k)
-        out << "  " << right(std::to_string(k + 1), 4) << right(std::to_string(k), 11)
-            << right(std::to_string(k + fb01::kVoicesPerBank), 11) << "  "
-            << voiceColumns(bank.voices[k], marker.mark(bank.voices[k], voicePlace(bank, bankCount, false, k + 1)))
-            << "\n";
+        rows.push_back({voices.ofMessage(*bank.message, k + 1, bank.voices[k]),
+                        right(std::to_string(k), 9) + right(std::to_string(k + fb01::kVoicesPerBank), 11) + "  ",
+                        &bank.voices[k]});
+    voiceRows(out, "bankfile1  bankfile2  ", rows);
 }
 
 // The same for a bank of a patch, whose programs are fixed by its place.
-void patchVoiceTable(std::ostream& out, const HeldBank& bank, VoiceMarker& marker) {
-    out << "  slot  program  " << kVoiceColumns << "\n";
-    for (std::size_t k = 0; k < bank.voices.size(); ++k)
-        out << "  " << right(std::to_string(k + 1), 4)
-            << right(std::to_string(bank.pick * fb01::kVoicesPerBank + k), 9) << "  "
-            << voiceColumns(bank.voices[k], marker.mark(bank.voices[k], voicePlace(bank, 2, true, k + 1))) << "\n";
+void patchVoiceTable(std::ostream& out, const HeldBank& bank, ListingVoices& voices) {
+    std::vector<VoiceRow> rows;
+    for (std::size_t k = 0; k < bank.voices.size(); ++k) {
+        const std::size_t program = bank.pick * fb01::kVoicesPerBank + k;
+        rows.push_back({voices.ofProgram(program, bank.voices[k]), right(std::to_string(program), 7) + "  ",
+                        &bank.voices[k]});
+    }
+    voiceRows(out, "program  ", rows);
 }
 
 void showBankDump(std::ostream& out, const InputFile& input, const HeldBank& bank, std::size_t bankCount,
-                  VoiceMarker& marker) {
+                  ListingVoices& voices) {
     const fb01::BankDump& dump = *bank.message->bank;
     out << "  form: " << formText(dump.form);
     if (bankCount > 1)
@@ -60,11 +86,11 @@ void showBankDump(std::ostream& out, const InputFile& input, const HeldBank& ban
     for (std::size_t i = 0; i < high.size(); ++i) out << (i == 0 ? "  high bits set, masked: " : ", ") << high[i];
     if (!high.empty()) out << "\n";
     if (!dump.endsWithF7) out << "  end: no F7\n";
-    voiceTable(out, bank, bankCount, marker);
+    voiceTable(out, bank, voices);
     out << "  " << talvexFitText(talvexFit(input, bank, bankCount, kCommandShell)) << "\n";
 }
 
-void showVoiceDump(std::ostream& out, const HeldMessage& held, VoiceMarker& marker) {
+void showVoiceDump(std::ostream& out, const HeldMessage& held, ListingVoices& voices) {
     const fb01::VoiceDump& dump = *held.voice;
     out << "  system channel: " << int{dump.systemChannel} << "\n"
         << "  instrument: " << dump.instrument + 1 << "\n"
@@ -73,21 +99,18 @@ void showVoiceDump(std::ostream& out, const HeldMessage& held, VoiceMarker& mark
         << (dump.package.countOk ? "" : " count bytes") << (dump.package.checksumOk ? "" : " checksum") << "\n";
     if (dump.package.highBitsSet) out << "  high bits set, masked\n";
     if (!dump.endsWithF7) out << "  end: no F7\n";
-    out << "  " << kVoiceColumns << "\n  "
-        << voiceColumns(dump.voice, marker.mark(dump.voice, "the voice dump at offset " + std::to_string(held.message.offset)))
-        << "\n";
+    voiceRows(out, "", {{voices.ofMessage(held, 1, dump.voice), "", &dump.voice}});
 }
 
 // The voices that arrived whole of a bank dump cut short.
-void showCutBankDump(std::ostream& out, const fb01::CutBankDump& cut, VoiceMarker& marker) {
+void showCutBankDump(std::ostream& out, const HeldMessage& held, ListingVoices& voices) {
+    const fb01::CutBankDump& cut = *held.cutBank;
     if (cut.intactVoices.empty()) return;
     out << "  voices that arrived whole (count bytes and checksum holding):\n";
-    out << "  slot  " << kVoiceColumns << "\n";
+    std::vector<VoiceRow> rows;
     for (const fb01::IntactVoice& voice : cut.intactVoices)
-        out << "  " << right(std::to_string(voice.number), 4) << "  "
-            << voiceColumns(voice.voice,
-                            marker.mark(voice.voice, "voice " + std::to_string(voice.number) + " of the cut dump"))
-            << "\n";
+        rows.push_back({voices.ofMessage(held, voice.number, voice.voice), "", &voice.voice});
+    voiceRows(out, "", rows);
 }
 
 void showMessages(std::ostream& out, const InputFile& input) {
@@ -97,13 +120,13 @@ void showMessages(std::ostream& out, const InputFile& input) {
         << plural(input.bytes.size(), "byte") << ", " << plural(contents.messageCount, "SysEx message") << "\n";
     const std::vector<HeldBank> banks = heldBanks(contents);
     std::size_t bankIndex = 0;
-    VoiceMarker marker;
+    ListingVoices voices(input.path, contents);
     for (const HeldMessage& held : contents.messages) {
         out << "message " << held.number << " at offset " << held.message.offset << ", "
             << plural(held.message.bytes.size(), "byte") << ": " << messageText(held) << "\n";
-        if (held.kind == MessageKind::bankDump) showBankDump(out, input, banks[bankIndex++], banks.size(), marker);
-        if (held.kind == MessageKind::voiceDump) showVoiceDump(out, held, marker);
-        if (held.kind == MessageKind::cutBankDump) showCutBankDump(out, *held.cutBank, marker);
+        if (held.kind == MessageKind::bankDump) showBankDump(out, input, banks[bankIndex++], banks.size(), voices);
+        if (held.kind == MessageKind::voiceDump) showVoiceDump(out, held, voices);
+        if (held.kind == MessageKind::cutBankDump) showCutBankDump(out, held, voices);
     }
     const std::size_t unlisted = contents.messageCount - contents.messages.size();
     if (unlisted > 0)
@@ -118,10 +141,10 @@ void showPatch(std::ostream& out, const InputFile& input) {
         << "  banks: " << patchBanksText(p) << "\n";
     if (const std::size_t ignored = ignoredPatchBytes(input))
         out << "  after the banks: " << plural(ignored, "byte") << " the game ignores\n";
-    VoiceMarker marker;
+    ListingVoices voices(input.path, input.contents);
     for (const HeldBank& bank : heldBanks(input.contents)) {
         out << "bank " << bank.pick << " of the patch (--pick " << bank.pick << ")\n";
-        patchVoiceTable(out, bank, marker);
+        patchVoiceTable(out, bank, voices);
     }
     out << "  talvex: takes dumps, not a patch; the banks as dumps: "
         << extractCommand(input, kCommandShell).value_or(kNoCommand) << "\n";

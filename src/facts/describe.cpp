@@ -241,12 +241,6 @@ VoiceMark VoiceMarker::mark(const fb01::Voice& voice, const std::string& place) 
     return mark;
 }
 
-std::string voicePlace(const HeldBank& bank, std::size_t bankCount, bool ofPatch, std::size_t slot) {
-    const std::string voice = "voice " + std::to_string(slot);
-    if (ofPatch) return "bank " + std::to_string(bank.pick) + " " + voice;
-    return bankCount > 1 ? "--pick " + std::to_string(bank.pick) + " " + voice : voice;
-}
-
 TalvexFit talvexFit(const InputFile& input, const HeldBank& bank, std::size_t bankCount, Shell shell) {
     TalvexFit fit;
     for (std::uint8_t place = 0; place < 2; ++place) {

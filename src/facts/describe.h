@@ -69,10 +69,10 @@ struct VoiceMark {
     bool empty = false;   // all 64 bytes zero
     std::string sameAs;   // where an earlier voice of the same sound is (bytes 8-63 equal), or ""
 };
-// "", "empty", "same sound as voice 3".
+// "", "empty", "same sound as bank.syx:3".
 std::string markText(const VoiceMark& mark);
 // Marks the voices of a file in file order: each voice is given with the
-// place a later one names it by ("voice 3", "bank 1 voice 3").
+// reference a later one names it by.
 class VoiceMarker {
 public:
     VoiceMark mark(const fb01::Voice& voice, const std::string& place);
@@ -80,9 +80,6 @@ public:
 private:
     std::map<std::vector<std::uint8_t>, std::string> seen_;
 };
-// The place of slot `slot` of a bank, as a mark names it: "voice 3", or
-// "--pick 2 voice 3" in a file of several banks, "bank 1 voice 3" in a patch.
-std::string voicePlace(const HeldBank& bank, std::size_t bankCount, bool ofPatch, std::size_t slot);
 
 // The shell a printed command is for.
 enum class Shell {

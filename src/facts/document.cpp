@@ -1,5 +1,7 @@
 #include "facts/document.h"
 
+#include "facts/listing_voices.h"
+
 namespace talvex::facts {
 namespace {
 
@@ -55,18 +57,21 @@ void voiceMembers(JsonWriter& json, const fb01::Voice& voice) {
 
 // Each voice with its slot, the programs it becomes and its mark; a patch's
 // bank plays at the programs of its place only.
-void voicesMembers(JsonWriter& json, const HeldBank& bank, std::size_t bankCount, bool ofPatch, VoiceMarker& marker) {
+void voicesMembers(JsonWriter& json, const HeldBank& bank, bool ofPatch, ListingVoices& voices) {
     json.key("voices").beginArray();
     for (std::size_t k = 0; k < bank.voices.size(); ++k) {
-        json.beginObject().member("slot", k + 1);
+        const std::size_t program = bank.pick * fb01::kVoicesPerBank + k;
+        const NamedVoice named = ofPatch ? voices.ofProgram(program, bank.voices[k])
+                                         : voices.ofMessage(*bank.message, k + 1, bank.voices[k]);
+        json.beginObject().member("reference", named.reference).member("slot", k + 1);
         if (ofPatch) {
-            json.member("program", bank.pick * fb01::kVoicesPerBank + k);
+            json.member("program", program);
         } else {
             json.key("programs").beginObject().member("bankfile1", k).member("bankfile2", k + fb01::kVoicesPerBank);
             json.endObject();
         }
         voiceMembers(json, bank.voices[k]);
-        markMembers(json, marker.mark(bank.voices[k], voicePlace(bank, bankCount, ofPatch, k + 1)));
+        markMembers(json, named.mark);
         json.endObject();
     }
     json.endArray();
@@ -84,7 +89,7 @@ void packageMembers(JsonWriter& json, const fb01::PackageCheck& check) {
 }
 
 void bankDumpMembers(JsonWriter& json, const InputFile& input, const HeldBank& bank, std::size_t bankCount,
-                     Shell shell, VoiceMarker& marker) {
+                     Shell shell, ListingVoices& voices) {
     const fb01::BankDump& dump = *bank.message->bank;
     json.member("form", dump.form == fb01::DumpForm::standard ? "standard" : "older");
     json.member("formText", formText(dump.form));
@@ -103,7 +108,7 @@ void bankDumpMembers(JsonWriter& json, const InputFile& input, const HeldBank& b
     json.member("endsWithF7", dump.endsWithF7);
     json.key("warnings");
     stringArray(json, dumpWarnings(dump));
-    voicesMembers(json, bank, bankCount, false, marker);
+    voicesMembers(json, bank, false, voices);
     const TalvexFit fit = talvexFit(input, bank, bankCount, shell);
     json.key("talvex").beginObject().member("bankfile1", fit.takes[0]).member("bankfile2", fit.takes[1]);
     json.key("reasons").beginObject();
@@ -115,7 +120,8 @@ void bankDumpMembers(JsonWriter& json, const InputFile& input, const HeldBank& b
     json.endObject().member("text", talvexFitText(fit)).endObject();
 }
 
-void cutBankMembers(JsonWriter& json, const fb01::CutBankDump& cut, VoiceMarker& marker) {
+void cutBankMembers(JsonWriter& json, const HeldMessage& held, ListingVoices& voices) {
+    const fb01::CutBankDump& cut = *held.cutBank;
     json.member("form", cut.form == fb01::DumpForm::standard ? "standard" : "older");
     json.member("systemChannel", cut.systemChannel);
     json.key("bank");
@@ -123,15 +129,16 @@ void cutBankMembers(JsonWriter& json, const fb01::CutBankDump& cut, VoiceMarker&
     json.member("wholeVoices", cut.wholeVoices);
     json.key("intactVoices").beginArray();
     for (const fb01::IntactVoice& voice : cut.intactVoices) {
-        json.beginObject().member("slot", voice.number);
+        const NamedVoice named = voices.ofMessage(held, voice.number, voice.voice);
+        json.beginObject().member("reference", named.reference).member("slot", voice.number);
         voiceMembers(json, voice.voice);
-        markMembers(json, marker.mark(voice.voice, "voice " + std::to_string(voice.number) + " of the cut dump"));
+        markMembers(json, named.mark);
         json.endObject();
     }
     json.endArray();
 }
 
-void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, VoiceMarker& marker) {
+void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, ListingVoices& voices) {
     const std::vector<HeldBank> banks = heldBanks(input.contents);
     std::size_t bankIndex = 0;
     json.member("messageCount", input.contents.messageCount);
@@ -143,7 +150,7 @@ void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, Voic
         json.member("text", messageText(held));
         switch (held.kind) {
         case MessageKind::bankDump:
-            bankDumpMembers(json, input, banks[bankIndex++], banks.size(), shell, marker);
+            bankDumpMembers(json, input, banks[bankIndex++], banks.size(), shell, voices);
             break;
         case MessageKind::voiceDump: {
             json.member("systemChannel", held.voice->systemChannel).member("instrument", held.voice->instrument + 1);
@@ -152,15 +159,16 @@ void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, Voic
             json.endObject().member("endsWithF7", held.voice->endsWithF7);
             json.key("warnings");
             stringArray(json, dumpWarnings(*held.voice));
-            json.key("voice").beginObject();
+            const NamedVoice named = voices.ofMessage(held, 1, held.voice->voice);
+            json.key("voice").beginObject().member("reference", named.reference);
             voiceMembers(json, held.voice->voice);
-            markMembers(json, marker.mark(held.voice->voice, "the voice dump at offset " + std::to_string(held.message.offset)));
+            markMembers(json, named.mark);
             json.endObject();
             break;
         }
         case MessageKind::cutBankDump:
             json.member("expectedSize", held.expectedSize);
-            cutBankMembers(json, *held.cutBank, marker);
+            cutBankMembers(json, held, voices);
             json.member("startsWith", hexBytes(ByteView(held.message.bytes).sub(0, 8)));
             break;
         case MessageKind::wrongLength:
@@ -178,7 +186,7 @@ void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, Voic
     json.endArray();
 }
 
-void patchMembers(JsonWriter& json, const InputFile& input, Shell shell, VoiceMarker& marker) {
+void patchMembers(JsonWriter& json, const InputFile& input, Shell shell, ListingVoices& voices) {
     const patch::Patch& p = *input.contents.patch;
     json.key("patch").beginObject();
     json.member("typeByte", p.typeByte).member("headerSize", p.headerSize).member("headerText", patchHeaderText(input));
@@ -189,7 +197,7 @@ void patchMembers(JsonWriter& json, const InputFile& input, Shell shell, VoiceMa
     json.key("banks").beginArray();
     for (const HeldBank& bank : banks) {
         json.beginObject().member("place", bank.pick).member("pick", bank.pick);
-        voicesMembers(json, bank, banks.size(), true, marker);
+        voicesMembers(json, bank, true, voices);
         json.endObject();
     }
     json.endArray();
@@ -215,11 +223,11 @@ void FactsDocument::add(const InputFile& input) {
     json_.beginObject();
     fileName(input.path);
     json_.member("size", input.bytes.size()).member("kind", kindName(input.contents.kind));
-    VoiceMarker marker;
+    ListingVoices voices(input.path, input.contents);
     if (input.contents.patch)
-        patchMembers(json_, input, shell_, marker);
+        patchMembers(json_, input, shell_, voices);
     else
-        messagesMembers(json_, input, shell_, marker);
+        messagesMembers(json_, input, shell_, voices);
     json_.endObject();
 }
 

@@ -82,6 +82,8 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
         groups.push_back(std::move(group));
         return groups;
     }
+    // The whole bank dumps first, so that K is the number --pick takes.
+    std::vector<VoiceGroup> cutShort;
     VoiceGroup voiceDumps;
     voiceDumps.kind = Kind::voiceDumps;
     for (const HeldMessage& held : contents.messages) {
@@ -90,17 +92,35 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
         } else if (held.voice) {
             voiceDumps.voices.push_back(held.voice->voice);
             voiceDumps.from.push_back(&held);
-        } else if (auto intact = cutShortDumpVoices(held)) {
+        } else if (held.cutBank && !held.cutBank->intactVoices.empty()) {
             VoiceGroup group;
             group.kind = Kind::cutShortDump;
-            group.voices = std::move(*intact);
+            group.voices = *cutShortDumpVoices(held);
             group.from.assign(group.voices.size(), &held);
-            groups.push_back(std::move(group));
+            cutShort.push_back(std::move(group));
         }
     }
+    for (VoiceGroup& group : cutShort) groups.push_back(std::move(group));
     if (!voiceDumps.voices.empty()) groups.push_back(std::move(voiceDumps));
     return groups;
 }
+
+VoiceNames::VoiceNames(const std::string& file, const FileContents& contents)
+    : file_(file), groups_(voiceGroups(contents)) {}
+
+std::string VoiceNames::of(const HeldMessage& held, std::size_t number) const {
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+        const VoiceGroup& g = groups_[k];
+        const std::optional<std::size_t> group = groups_.size() > 1 ? std::optional<std::size_t>(k + 1) : std::nullopt;
+        for (std::size_t i = 0; i < g.from.size(); ++i) {
+            if (g.from[i] != &held) continue;
+            return voiceRefText(file_, group, g.kind == Kind::voiceDumps ? i + 1 : number);
+        }
+    }
+    return voiceRefText(file_, std::nullopt, number);  // a message that holds no voice: not asked for
+}
+
+std::string VoiceNames::ofProgram(std::size_t program) const { return voiceRefText(file_, std::nullopt, program); }
 
 void forEachVoice(const std::string& file, const std::vector<VoiceGroup>& groups,
                   const std::function<void(const std::string& ref, const fb01::Voice& voice)>& visit) {

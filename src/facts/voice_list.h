@@ -29,8 +29,9 @@ struct VoiceGroup {
 };
 
 // A file's groups, as references count them: a patch is one group; a file
-// of messages has one group per bank dump, whole or cut short, in file
-// order, then one for all its single voice dumps if it has any. A file of
+// of messages has one group per whole bank dump in file order (K is the
+// number --pick takes), then one per dump cut short of which some voice
+// arrived whole, then one for all its single voice dumps if it has any. A file of
 // one group names its voices FILE:N, a file of several FILE:K:N.
 std::vector<VoiceGroup> voiceGroups(const FileContents& contents);
 
@@ -38,6 +39,22 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents);
 // 1-48 (none for a voice that did not), or nothing when `held` is not such
 // a dump.
 std::optional<std::vector<std::optional<fb01::Voice>>> cutShortDumpVoices(const HeldMessage& held);
+
+// The reference of each voice of a file by where it stands, for the
+// listings that walk a file's messages or a patch's banks.
+class VoiceNames {
+public:
+    VoiceNames(const std::string& file, const FileContents& contents);
+    // Voice `number` (1-48) of the bank dump or dump cut short `held`; for a
+    // single voice dump, its voice (`number` 1).
+    std::string of(const HeldMessage& held, std::size_t number) const;
+    // Program `program` of the patch.
+    std::string ofProgram(std::size_t program) const;
+
+private:
+    std::string file_;
+    std::vector<VoiceGroup> groups_;
+};
 
 struct ListedVoice {
     std::string ref;

@@ -1,4 +1,4 @@
-// File names as talvex holds them: UTF-8 text, as the command line gave
+// File names as the tools hold them: UTF-8 text, as the command line gave
 // them (on Windows, converted from the wide arguments).
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace talvex::host {
 
-// The path that `name` names. Every file talvex opens, examines or removes
+// The path that `name` names. Every file the tools open, examine or remove
 // goes through here: on Windows a path built from a plain string would go
 // through the code page and lose every character outside it, while this one
 // reaches the system as UTF-16. On POSIX systems the bytes pass unchanged.

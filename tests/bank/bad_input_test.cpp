@@ -72,12 +72,12 @@ TEST_F(BankTest, RefusesToRelabelADumpCutShort) {
                              "message 1 at offset 0, 5000 bytes: a bank dump cut short (standard 6363-byte dump): "
                              "cut inside voice 38; 37 voices arrived whole\n"
                              "  voices that arrived whole (count bytes and checksum holding):\n"
-                             "  slot  algorithm  feedback  transpose  operators  name\n"
-                             "     1  ";
+                             "  voice       algorithm  feedback  transpose  operators  name\n"
+                             "  cut.syx:1   ";
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.out.substr(0, consoleText(head).size()), consoleText(head));
     EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 4 + 37);
-    EXPECT_NE(shown.out.find(consoleText("\n    37  ")), std::string::npos);
+    EXPECT_NE(shown.out.find(consoleText("\n  cut.syx:37  ")), std::string::npos);
     EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "cut.syx", "out.syx"}), 1, "",
                       "talvex-bank: cut.syx: holds no bank dump\n"));
     EXPECT_FALSE(fs::exists(dir.path("out.syx")));

@@ -6,7 +6,8 @@ namespace {
 
 using fixture::Bytes;
 
-// The 32 name bytes the fixtures send for `name`: it, then zeros.
+// A standard dump of `bank` on system channel 0, named `name` as the FB-01
+// names a bank: the name, then zeros.
 Bytes standardOf(std::uint8_t bank, int seed, const std::string& name) {
     return fixture::makeBankDumpOn(0x00, bank, seed, name);
 }

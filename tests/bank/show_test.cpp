@@ -26,22 +26,34 @@ std::string voiceColumns(const Bytes& v) {
     return line;
 }
 
-std::string voiceTable(int seed) {
-    std::string table = "  slot  bankfile1  bankfile2  algorithm  feedback  transpose  operators  name\n";
+// A listing's first column: the reference of each voice, "FILE:N" or
+// "FILE:K:N", padded to the longest of the table (or to "voice").
+std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+std::size_t refWidth(const std::string& prefix, int last) {
+    return std::max<std::size_t>(5, prefix.size() + std::to_string(last).size());
+}
+
+// `prefix` is the reference before the voice's number: "bank0.syx:".
+std::string voiceTable(const std::string& prefix, int seed) {
+    const std::size_t width = refWidth(prefix, 48);
+    std::string table = "  " + padded("voice", width) + "  bankfile1  bankfile2  algorithm  feedback  transpose  operators  name\n";
     for (int k = 0; k < 48; ++k) {
-        char start[64];
-        std::snprintf(start, sizeof start, "  %4d%11d%11d  ", k + 1, k, k + 48);
-        table += start + voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
+        char programs[64];
+        std::snprintf(programs, sizeof programs, "%9d%11d  ", k, k + 48);
+        table += "  " + padded(prefix + std::to_string(k + 1), width) + "  " + programs +
+                 voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
     }
     return table;
 }
 
-std::string patchTable(int seed, int place) {
-    std::string table = "  slot  program  algorithm  feedback  transpose  operators  name\n";
+std::string patchTable(const std::string& file, int seed, int place, int lastProgram) {
+    const std::size_t width = refWidth(file + ":", lastProgram);
+    std::string table = "  " + padded("voice", width) + "  program  algorithm  feedback  transpose  operators  name\n";
     for (int k = 0; k < 48; ++k) {
-        char start[64];
-        std::snprintf(start, sizeof start, "  %4d%9d  ", k + 1, place * 48 + k);
-        table += start + voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
+        char program[64];
+        std::snprintf(program, sizeof program, "%7d  ", place * 48 + k);
+        table += "  " + padded(file + ":" + std::to_string(place * 48 + k), width) + "  " + program +
+                 voiceColumns(fixture::voiceBytes(seed, k)) + "\n";
     }
     return table;
 }
@@ -60,7 +72,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                       "  system channel: 0\n"
                       "  bank byte: 0, a RAM bank\n"
                       "  bank name: \"TALVEX 0\"\n" +
-                          kAllHold + voiceTable(0) +
+                          kAllHold + voiceTable("bank0.syx:", 0) +
                           "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bank0.syx "
                           "bank0-bank1.syx\n"
                           "\n"
@@ -70,7 +82,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  system channel: 0\n"
                           "  bank byte: 1, a RAM bank\n"
                           "  bank name: \"TALVEX 1\"\n" +
-                          kAllHold + voiceTable(1) +
+                          kAllHold + voiceTable("bank1.syx:", 1) +
                           "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
                           "bankfile2 yes\n"
                           "\n"
@@ -80,7 +92,7 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  system channel: 3\n"
                           "  bank byte: 4, a ROM bank\n"
                           "  bank name: \"ROM 4\\x00\\x00\\x00\"\n" +
-                          kAllHold + voiceTable(2) +
+                          kAllHold + voiceTable("rom.syx:", 2) +
                           "  talvex: bankfile1 no (a dump of bank 4, not of bank 0), fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
                           "bankfile2 no (a dump of bank 4, not of bank 1), fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
 }
@@ -111,7 +123,7 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                       "  system channel: 2\n"
                       "  bank byte: none in this form\n"
                       "  bank name: \"OLD ONE \"\n" +
-                          kAllHold + voiceTable(3) +
+                          kAllHold + voiceTable("all.syx:1:", 3) +
                           "  talvex: bankfile1 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
                           "all-1-bank0.syx; bankfile2 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
                           "all-1-bank1.syx\n"
@@ -121,8 +133,8 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                           "  system channel: 1\n"
                           "  instrument: 3\n"
                           "  package: count bytes and checksum hold\n"
-                          "  algorithm  feedback  transpose  operators  name\n"
-                          "          8         7        -12       1-3-  \"T\\x01\\\"VF01\"\n"
+                          "  voice        algorithm  feedback  transpose  operators  name\n"
+                          "  all.syx:3:1          8         7        -12       1-3-  \"T\\x01\\\"VF01\"\n"
                           "message 4 at offset 6509, 101 bytes: a bank dump cut short (standard 6363-byte dump): cut "
                           "inside voice 1; 0 voices arrived whole\n"
                           "message 5 at offset 6611, 6363 bytes: bank dump\n"
@@ -130,7 +142,7 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                           "  system channel: 0\n"
                           "  bank byte: 9, invalid (the banks are 0-6)\n"
                           "  bank name: \"BAD BANK\"\n" +
-                          kAllHold + voiceTable(4) +
+                          kAllHold + voiceTable("all.syx:2:", 4) +
                           "  talvex: bankfile1 no (a dump of bank 9, not of bank 0), fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
                           "all-2-bank0.syx; bankfile2 no (a dump of bank 9, not of bank 1), fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
                           "all-2-bank1.syx\n"));
@@ -146,7 +158,7 @@ TEST_F(BankTest, ShowsAMidiFile) {
                       "  system channel: 0\n"
                       "  bank byte: 1, a RAM bank\n"
                       "  bank name: \"TALVEX 1\"\n" +
-                          kAllHold + voiceTable(6) +
+                          kAllHold + voiceTable("song.mid:", 6) +
                           "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
                           "bankfile2 no (the dump comes with other bytes around it), fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
 }
@@ -164,7 +176,7 @@ TEST_F(BankTest, ShowsAPatch) {
                       "  header: 89 00, resource type 9, no further header bytes\n"
                       "  banks: 2\n"
                       "bank 0 of the patch (--pick 0)\n" +
-                          patchTable(7, 0) + "bank 1 of the patch (--pick 1)\n" + patchTable(8, 1) +
+                          patchTable("PATCH.002", 7, 0, 95) + "bank 1 of the patch (--pick 1)\n" + patchTable("PATCH.002", 8, 1, 95) +
                           "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract PATCH.002 "
                           "PATCH-bank0.syx PATCH-bank1.syx\n"
                           "\n"
@@ -173,7 +185,7 @@ TEST_F(BankTest, ShowsAPatch) {
                           "  banks: 1 (no second bank marker AB CD after it)\n"
                           "  after the banks: 3 bytes the game ignores\n"
                           "bank 0 of the patch (--pick 0)\n" +
-                          patchTable(9, 0) +
+                          patchTable("one bank.002", 9, 0, 47) +
                           "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract " +
                           (bankCommand().windows ? "\"one bank.002\" \"one bank-bank0.syx\"\n"
                                                  : "'one bank.002' 'one bank-bank0.syx'\n")));
@@ -200,7 +212,7 @@ TEST_F(BankTest, ShowsAndWarnsOfASpoiledDump) {
                                  "  packages: bad: name checksum, voice 3 checksum, voice 7 count bytes\n"
                                  "  high bits set, masked: name\n"
                                  "  end: no F7\n" +
-                                 voiceTable(0) +
+                                 voiceTable("bad.syx:", 0) +
                                  "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bad.syx "
                                  "bad-bank1.syx\n";
     EXPECT_TRUE(ranAs(shown, 0, expected,
@@ -252,6 +264,7 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
         const Bytes v = fixture::voiceBytes(1, k);
         const auto& listed = bank.at("voices")[k];
         EXPECT_EQ(listed.at("slot"), k + 1);
+        EXPECT_EQ(listed.at("reference"), "two.syx:1:" + std::to_string(k + 1));
         EXPECT_EQ(listed.at("programs").at("bankfile1"), k);
         EXPECT_EQ(listed.at("programs").at("bankfile2"), k + 48);
         EXPECT_EQ(listed.at("name"), std::string(v.begin(), v.begin() + 7));
@@ -267,6 +280,7 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
     const auto& single = two.at("messages")[1];
     EXPECT_EQ(single.at("kind"), "voiceDump");
     EXPECT_EQ(single.at("instrument"), 8);
+    EXPECT_EQ(single.at("voice").at("reference"), "two.syx:2:1");
     EXPECT_EQ(single.at("voice").at("name"), "\\xC3ALVC01");
     EXPECT_EQ(single.at("voice").at("nameBytes")[0], 0xC3);
 
@@ -275,6 +289,7 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
     EXPECT_EQ(patch.at("patch").at("typeByte"), 0x89);
     ASSERT_EQ(patch.at("patch").at("banks").size(), 2u);
     EXPECT_EQ(patch.at("patch").at("banks")[1].at("voices")[0].at("program"), 48);
+    EXPECT_EQ(patch.at("patch").at("banks")[1].at("voices")[0].at("reference"), "PATCH.002:48");
     EXPECT_EQ(patch.at("patch").at("talvex").at("extract"),
               "talvex-bank extract PATCH.002 PATCH-bank0.syx PATCH-bank1.syx");
 
@@ -376,9 +391,9 @@ TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
                       "message 1 at offset 0, 376 bytes: a bank dump cut short (standard 6363-byte dump): cut inside "
                       "voice 3; 2 voices arrived whole\n"
                       "  voices that arrived whole (count bytes and checksum holding):\n"
-                      "  slot  algorithm  feedback  transpose  operators  name\n"
-                      "     1  " + v1 + "\n"
-                      "     2  " + v2 + "\n"
+                      "  voice        algorithm  feedback  transpose  operators  name\n"
+                      "  cut.syx:1:1  " + v1 + "\n"
+                      "  cut.syx:1:2  " + v2 + "\n"
                       "message 2 at offset 376, 3 bytes: not an FB-01 message: F0 7D F7 (\".}.\")\n"
                       "message 3 at offset 379, 9 bytes: an FB-01 configuration dump, which holds no bank: F0 43 75 00 "
                       "00 01 00 00 ... (\".Cu.....\")\n"
@@ -386,14 +401,14 @@ TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
                       "  system channel: 0\n"
                       "  instrument: 1\n"
                       "  package: count bytes and checksum hold\n"
-                      "  algorithm  feedback  transpose  operators  name\n"
-                      "  " + voiceColumns(voice) + "  same sound as voice 2 of the cut dump\n"
+                      "  voice        algorithm  feedback  transpose  operators  name\n"
+                      "  cut.syx:2:1  " + voiceColumns(voice) + "  same sound as cut.syx:1:2\n"
                       "message 5 at offset 527, 139 bytes: single voice dump\n"
                       "  system channel: 0\n"
                       "  instrument: 2\n"
                       "  package: count bytes and checksum hold\n"
-                      "  algorithm  feedback  transpose  operators  name\n"
-                      "          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  empty\n"));
+                      "  voice        algorithm  feedback  transpose  operators  name\n"
+                      "  cut.syx:2:2          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  empty\n"));
 
     const auto json = nlohmann::json::parse(run({"show", "--json", "cut.syx"}).out).at("files")[0].at("messages");
     EXPECT_EQ(json[0].at("kind"), "cutBankDump");
@@ -401,7 +416,9 @@ TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
     ASSERT_EQ(json[0].at("intactVoices").size(), 2u);
     EXPECT_EQ(json[0].at("intactVoices")[1].at("slot"), 2);
     EXPECT_EQ(json[2].at("kind"), "configuration");
-    EXPECT_EQ(json[3].at("voice").at("sameSoundAs"), "voice 2 of the cut dump");
+    EXPECT_EQ(json[0].at("intactVoices")[1].at("reference"), "cut.syx:1:2");
+    EXPECT_EQ(json[3].at("voice").at("reference"), "cut.syx:2:1");
+    EXPECT_EQ(json[3].at("voice").at("sameSoundAs"), "cut.syx:1:2");
     EXPECT_EQ(json[4].at("voice").at("empty"), true);
 }
 
