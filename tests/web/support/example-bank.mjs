@@ -17,7 +17,16 @@ export const INSTRUMENTS = [
   'Steel D', 'Kalimba', 'Bagpipe', 'Fiddle', 'Taiko', 'Tom', 'Snare', 'Cymbal',
 ];
 
-// Voice k (0-47) of a bank named after `names`; every byte derives from k.
+export const EFFECTS = [
+  'Bass Dr', 'Snare', 'Hi-Hat', 'Open HH', 'Crash', 'Ride', 'Tom Hi', 'Tom Lo',
+  'Conga', 'Bongo', 'Cowbell', 'Clap', 'Shaker', 'Wood Bl', 'Agogo', 'Whistle',
+  'Fanfare', 'Lute', 'Recordr', 'Dulcimr', 'Sitar', 'Koto', 'Banjo', 'Mandoln',
+  'Glass', 'Wind', 'Thunder', 'Rain', 'Sea', 'Bird', 'Door', 'Step',
+  'Laser', 'Zap', 'Alarm', 'Bubble', 'Splash', 'Crowd', 'Heart', 'Clock',
+  'Gong', 'Chime', 'Tubular', 'Music Bx', 'Square', 'Saw', 'Noise', 'Sweep',
+];
+
+// Voice k (0-47) named `name`; every other byte derives from k.
 export function plausibleVoice(name, k) {
   const v = new Uint8Array(64);
   v.set(new TextEncoder().encode(name.padEnd(7, ' ').slice(0, 7)));
