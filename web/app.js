@@ -304,7 +304,7 @@
       const link = el('a', { id: `relabelled-${s}`, download: fileName },
         `Download the relabelled dump of bank ${bank} (${fileName})`);
       offerDownload(link, slot.ready);
-      const undo = el('button', { type: 'button', id: `undo-${s}` }, `Undo the use of ${slot.name} as bank ${bank}`);
+      const undo = el('button', { type: 'button', id: `undo-${s}`, 'aria-label': `Undo: ${slot.name} as bank ${bank}` }, 'Undo');
       undo.addEventListener('click', () => {
         slot.state = 'refused';
         slot.ready = null;
