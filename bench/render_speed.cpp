@@ -78,8 +78,8 @@ int main() {
         const fb01::Voice voice = syntheticVoice(seed);
         const Times cd = measure([&] { checksum += fm::render(voice, note, fm::kCdRate).size(); });
         const Times chip = measure([&] { checksum += fm::render(voice, note, fm::kChipRate).size(); });
-        std::printf("  voice %2u (algorithm %u): median %6.2f ms, min %6.2f ms (at %d Hz: %.2f, %.2f)\n",
-                    seed, seed % 8, cd.medianMs, cd.minMs, fm::kChipRate, chip.medianMs, chip.minMs);
+        std::printf("  voice %2u (algorithm %u): median %6.2f ms, min %6.2f ms (at %d Hz: %.2f, %.2f)\n", seed,
+                    seed % 8, cd.medianMs, cd.minMs, fm::kChipRate, chip.medianMs, chip.minMs);
     }
 
     std::vector<fb01::Voice> bank;
@@ -87,7 +87,7 @@ int main() {
     const Times t = measure([&] {
         for (const fb01::Voice& voice : bank) checksum += fm::render(voice, note, fm::kChipRate).size();
     });
-    std::printf("%d voices, 2 s each at %d Hz, %d runs: median %.1f ms, min %.1f ms\n", kBankVoices,
-                fm::kChipRate, kRuns, t.medianMs, t.minMs);
+    std::printf("%d voices, 2 s each at %d Hz, %d runs: median %.1f ms, min %.1f ms\n", kBankVoices, fm::kChipRate,
+                kRuns, t.medianMs, t.minMs);
     return checksum == 0;
 }

@@ -13,10 +13,10 @@
 #include "bank/commands.h"
 #include "bank/console.h"
 #include "bank/show.h"
-#include "host/entry_point.h"
 #include "facts/voice_ref.h"
 #include "fb01/bank_dump.h"
 #include "fm/render.h"
+#include "host/entry_point.h"
 
 namespace {
 
@@ -81,9 +81,10 @@ CLI::App* command(CLI::App& app, const std::string& name, const std::string& wha
 int runBank(int argc, char* argv[]) {
     using namespace talvex::bank;
 
-    CLI::App app("See what FB-01 voice bank dumps and SCI FB-01 patches hold, list their voices,\n"
-                 "relabel dumps, get the banks back out of a patch, build a patch voice by voice,\nand hear a voice.",
-                 "talvex-bank");
+    CLI::App app(
+        "See what FB-01 voice bank dumps and SCI FB-01 patches hold, list their voices,\n"
+        "relabel dumps, get the banks back out of a patch, build a patch voice by voice,\nand hear a voice.",
+        "talvex-bank");
     app.set_version_flag("--version", kVersion);
     app.require_subcommand(0, 1);
 
@@ -103,11 +104,14 @@ int runBank(int argc, char* argv[]) {
     relabelCommand->add_option("--bank", relabel.bank, "The bank number to write: 0 or 1 for talvex, up to 6")
         ->required()
         ->check(CLI::Range(0, 6));
-    CLI::Option* pickOption = relabelCommand->add_option(
-        "--pick", pick, "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch")
-        ->check(kNumber);
+    CLI::Option* pickOption =
+        relabelCommand
+            ->add_option("--pick", pick,
+                         "Which bank of IN: the K-th bank dump of a file of several (from 1), or bank K of a patch")
+            ->check(kNumber);
     CLI::Option* nameOption =
-        relabelCommand->add_option("--name", name, "A new bank name, up to 8 printable ASCII characters")->check(kBankName);
+        relabelCommand->add_option("--name", name, "A new bank name, up to 8 printable ASCII characters")
+            ->check(kBankName);
     relabelCommand->add_flag("--force", relabel.force, "Replace an existing OUT without asking");
     relabelCommand->add_option("IN", relabel.in, "The file that holds the bank")->required()->check(kFileName);
     relabelCommand->add_option("OUT", relabel.out, "The dump to write")->required()->check(kFileName);
@@ -133,36 +137,49 @@ int runBank(int argc, char* argv[]) {
     CLI::App* voices = command(app, "voices", "List every voice of each file, one line each, for grep and assemble.");
     voices->add_flag("--json", voicesJson, "Print the same facts as one JSON document");
     voices->add_flag("-r,--recursive", recursive, "List the files under each directory, in sorted order");
-    voices->add_option("FILE", voiceFiles, "A file of dumps, a patch, or with -r a directory")->required()->check(kFileName);
+    voices->add_option("FILE", voiceFiles, "A file of dumps, a patch, or with -r a directory")
+        ->required()
+        ->check(kFileName);
 
     AssembleOptions assemble;
     std::string base;
     std::string recipe;
     CLI::App* assembleCommand = command(app, "assemble", "Build an SCI patch voice by voice and write it to OUT.");
     CLI::Option* baseOption =
-        assembleCommand->add_option("--base", base, "A patch whose voices fill every program not set")->check(kFileName);
-    assembleCommand->add_option("--set", assemble.sets, "TARGET=SOURCE: program(s) A or A-B get the voice(s) SOURCE names")
+        assembleCommand->add_option("--base", base, "A patch whose voices fill every program not set")
+            ->check(kFileName);
+    assembleCommand
+        ->add_option("--set", assemble.sets, "TARGET=SOURCE: program(s) A or A-B get the voice(s) SOURCE names")
         ->allow_extra_args(false);
-    assembleCommand->add_option("--name", assemble.names, "PROGRAM=NAME: rename the voice at PROGRAM, up to 7 characters")
+    assembleCommand
+        ->add_option("--name", assemble.names, "PROGRAM=NAME: rename the voice at PROGRAM, up to 7 characters")
         ->allow_extra_args(false);
     CLI::Option* recipeOption =
         assembleCommand->add_option("--recipe", recipe, "A file of settings, one a line")->check(kFileName);
     assembleCommand->add_flag("--dry-run", assemble.dryRun, "Print what would change and write nothing");
     assembleCommand->add_flag("--force", assemble.force, "Replace an existing OUT without asking");
-    assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")->required()->check(kFileName);
+    assembleCommand->add_option("OUT", assemble.out, "The patch to write; it may be the base")
+        ->required()
+        ->check(kFileName);
 
     RenderOptions render;
     CLI::App* renderCommand =
         command(app, "render", "Play one note of a voice as the FB-01's chip computes it, into a WAV file.");
-    renderCommand->add_option("--note", render.note, "The MIDI note, 0-127 (default 60, middle C)")->check(CLI::Range(0, 127));
-    renderCommand->add_option("--velocity", render.velocity, "The velocity, 1-127 (default 127)")->check(CLI::Range(1, 127));
-    renderCommand->add_option("--on", render.onSeconds, "Seconds the key is held, up to 60 (default 1)")->check(kSeconds);
-    renderCommand->add_option("--release", render.releaseSeconds, "Seconds rendered after the key is released, up to 60 (default 1)")
+    renderCommand->add_option("--note", render.note, "The MIDI note, 0-127 (default 60, middle C)")
+        ->check(CLI::Range(0, 127));
+    renderCommand->add_option("--velocity", render.velocity, "The velocity, 1-127 (default 127)")
+        ->check(CLI::Range(1, 127));
+    renderCommand->add_option("--on", render.onSeconds, "Seconds the key is held, up to 60 (default 1)")
+        ->check(kSeconds);
+    renderCommand
+        ->add_option("--release", render.releaseSeconds,
+                     "Seconds rendered after the key is released, up to 60 (default 1)")
         ->check(kSeconds);
     renderCommand->add_option("--rate", render.rate, "Samples a second: 44100, or 62500 for the chip's own stream")
         ->check(CLI::IsMember({44100, 62500}));
     renderCommand->add_flag("--force", render.force, "Replace an existing OUT without asking");
-    renderCommand->add_option("VOICE", render.voice, "The voice, as show and voices name it: FILE:V, FILE:P or FILE:K:V")
+    renderCommand
+        ->add_option("VOICE", render.voice, "The voice, as show and voices name it: FILE:V, FILE:P or FILE:K:V")
         ->required()
         ->check(kOneVoice);
     renderCommand->add_option("OUT", render.out, "The WAV file to write")->required()->check(kFileName);
@@ -171,7 +188,8 @@ int runBank(int argc, char* argv[]) {
         app.parse(argc, argv);
         // Checked here rather than by CLI11, so that a mistyped command is
         // named as the argument that was not expected.
-        if (app.get_subcommands().empty()) throw CLI::RequiredError("A command (show, voices, relabel, extract, assemble or render)");
+        if (app.get_subcommands().empty())
+            throw CLI::RequiredError("A command (show, voices, relabel, extract, assemble or render)");
     } catch (const CLI::ParseError& error) {
         // Through the console, which shows the names in a message as given.
         std::ostringstream out;

@@ -8,8 +8,8 @@
 
 namespace talvex::bank {
 
-using host::print;
 using host::lastErrorText;
+using host::print;
 
 // "talvex-bank: FILE: REASON" on standard error.
 void refuse(const std::string& file, const std::string& reason);

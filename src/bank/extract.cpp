@@ -1,8 +1,8 @@
 #include "bank/commands.h"
 #include "bank/console.h"
-#include "facts/describe.h"
 #include "bank/input_file.h"
 #include "bank/output_file.h"
+#include "facts/describe.h"
 
 namespace talvex::bank {
 

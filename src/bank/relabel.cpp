@@ -2,9 +2,9 @@
 
 #include "bank/commands.h"
 #include "bank/console.h"
-#include "facts/describe.h"
 #include "bank/input_file.h"
 #include "bank/output_file.h"
+#include "facts/describe.h"
 
 namespace talvex::bank {
 
@@ -50,16 +50,16 @@ int runRelabel(const RelabelOptions& options) {
         return 1;
     }
     if (!options.pick && banks.size() > 1) {
-        refuse(options.in, "holds " + std::to_string(banks.size()) + " banks; choose one with " +
-                               pickRange(banks) + ":" + bankList(banks));
+        refuse(options.in, "holds " + std::to_string(banks.size()) + " banks; choose one with " + pickRange(banks) +
+                               ":" + bankList(banks));
         return 1;
     }
     const auto picked = options.pick ? std::find_if(banks.begin(), banks.end(),
                                                     [&](const HeldBank& b) { return b.pick == *options.pick; })
                                      : banks.begin();
     if (picked == banks.end()) {
-        refuse(options.in, "has no bank --pick " + std::to_string(*options.pick) + "; it offers " +
-                               pickRange(banks) + ":" + bankList(banks));
+        refuse(options.in, "has no bank --pick " + std::to_string(*options.pick) + "; it offers " + pickRange(banks) +
+                               ":" + bankList(banks));
         return 1;
     }
     if (picked->message)

@@ -14,7 +14,8 @@ void warnOfDumps(const InputFile& input) {
     for (const HeldMessage& held : input.contents.messages) {
         if (held.bank) {
             ++bankNumber;
-            for (const std::string& w : dumpWarnings(*held.bank)) warn(input.path, messagePlace(held, bankNumber) + ": " + w);
+            for (const std::string& w : dumpWarnings(*held.bank))
+                warn(input.path, messagePlace(held, bankNumber) + ": " + w);
         } else if (held.voice) {
             for (const std::string& w : dumpWarnings(*held.voice))
                 warn(input.path, "voice dump at offset " + std::to_string(held.message.offset) + ": " + w);

@@ -63,8 +63,8 @@ void patchVoiceTable(std::ostream& out, const HeldBank& bank, ListingVoices& voi
     std::vector<VoiceRow> rows;
     for (std::size_t k = 0; k < bank.voices.size(); ++k) {
         const std::size_t program = bank.pick * fb01::kVoicesPerBank + k;
-        rows.push_back({voices.ofProgram(program, bank.voices[k]), right(std::to_string(program), 7) + "  ",
-                        &bank.voices[k]});
+        rows.push_back(
+            {voices.ofProgram(program, bank.voices[k]), right(std::to_string(program), 7) + "  ", &bank.voices[k]});
     }
     voiceRows(out, "program  ", rows);
 }
@@ -94,8 +94,7 @@ void showVoiceDump(std::ostream& out, const HeldMessage& held, ListingVoices& vo
     const fb01::VoiceDump& dump = *held.voice;
     out << "  system channel: " << int{dump.systemChannel} << "\n"
         << "  instrument: " << dump.instrument + 1 << "\n"
-        << "  package: "
-        << (dump.package.countOk && dump.package.checksumOk ? "count bytes and checksum hold" : "bad:")
+        << "  package: " << (dump.package.countOk && dump.package.checksumOk ? "count bytes and checksum hold" : "bad:")
         << (dump.package.countOk ? "" : " count bytes") << (dump.package.checksumOk ? "" : " checksum") << "\n";
     if (dump.package.highBitsSet) out << "  high bits set, masked\n";
     if (!dump.endsWithF7) out << "  end: no F7\n";

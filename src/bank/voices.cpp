@@ -59,7 +59,8 @@ public:
 
     void finish(std::size_t passedOver) {
         flush();
-        if (json_) print(std::string(listed_ == 0 ? "" : "\n") + "], \"passedOver\": " + std::to_string(passedOver) + "}\n");
+        if (json_)
+            print(std::string(listed_ == 0 ? "" : "\n") + "], \"passedOver\": " + std::to_string(passedOver) + "}\n");
     }
 
 private:
@@ -109,7 +110,8 @@ void listFile(Walk& walk, const std::string& path, bool found) {
         return;
     }
     for (const HeldMessage& held : input.contents.messages) warnOfDump(path, input.contents, held);
-    forEachVoice(path, groups, [&walk](const std::string& ref, const fb01::Voice& voice) { walk.listing.add(ref, voice); });
+    forEachVoice(path, groups,
+                 [&walk](const std::string& ref, const fb01::Voice& voice) { walk.listing.add(ref, voice); });
     walk.listing.flush();
 }
 

@@ -31,8 +31,8 @@ std::optional<std::string> checkBankDump(const std::string& path, const DumpRead
     if (!hasHeaderOf(dump.start, bank))
         return "Error: " + path + " is not a valid FB-01 sysex bank file (missing expected sysex header).\n";
     if (dump.size == fb01::kStandardDumpSize) return std::nullopt;
-    const std::string size = dump.longerThanCounted ? "more than " + std::to_string(kLongestCountedStream)
-                                                    : std::to_string(dump.size);
+    const std::string size =
+        dump.longerThanCounted ? "more than " + std::to_string(kLongestCountedStream) : std::to_string(dump.size);
     return path + " is not the expected size (" + std::to_string(fb01::kStandardDumpSize) +
            " bytes). Not a valid FB-01 sysex bank file.\n" + "Actual size: " + size + "\n";
 }

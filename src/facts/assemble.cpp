@@ -29,9 +29,7 @@ Bytes standardPatch(const std::vector<fb01::Bank>& banks) {
     return bytes;
 }
 
-std::string programsText(std::size_t banks) {
-    return "0-" + std::to_string(banks * fb01::kVoicesPerBank - 1);
-}
+std::string programsText(std::size_t banks) { return "0-" + std::to_string(banks * fb01::kVoicesPerBank - 1); }
 
 // Whatever program number a setting names: where two name the same one.
 template <class Setting>
@@ -51,9 +49,12 @@ std::optional<Refusal> settingTwice(const std::vector<Setting>& settings, const 
 
 Outcome<NumberRange> parseProgramRange(const std::string& text) {
     const std::optional<NumberRange> range = parseNumberRange(text);
-    if (!range) return Refusal{"\"" + text + "\" is not a program 0-" + std::to_string(kLastProgram) + " or a range A-B of them"};
+    if (!range)
+        return Refusal{"\"" + text + "\" is not a program 0-" + std::to_string(kLastProgram) +
+                       " or a range A-B of them"};
     if (range->last > kLastProgram)
-        return Refusal{"no program " + std::to_string(range->last) + "; the programs are 0-" + std::to_string(kLastProgram)};
+        return Refusal{"no program " + std::to_string(range->last) + "; the programs are 0-" +
+                       std::to_string(kLastProgram)};
     return *range;
 }
 
@@ -70,12 +71,12 @@ Outcome<Assembled> assemblePatch(const AssembleRequest& request) {
     }
     for (const Placement& placement : request.placements)
         if (placement.program > kLastProgram)
-            return Refusal{placement.place + ": no program " + std::to_string(placement.program) + "; the programs are 0-" +
-                           std::to_string(kLastProgram)};
+            return Refusal{placement.place + ": no program " + std::to_string(placement.program) +
+                           "; the programs are 0-" + std::to_string(kLastProgram)};
     for (const Renaming& renaming : request.renamings) {
         if (renaming.program > kLastProgram)
-            return Refusal{renaming.place + ": no program " + std::to_string(renaming.program) + "; the programs are 0-" +
-                           std::to_string(kLastProgram)};
+            return Refusal{renaming.place + ": no program " + std::to_string(renaming.program) +
+                           "; the programs are 0-" + std::to_string(kLastProgram)};
         if (!isVoiceName(renaming.name))
             return Refusal{renaming.place + ": \"" + fb01::escaped(renaming.name) +
                            "\" is not a voice name: up to 7 printable ASCII characters"};

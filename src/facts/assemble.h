@@ -49,7 +49,7 @@ struct AssembleRequest {
 };
 
 struct Assembled {
-    Bytes patch;             // 89 00 and one bank, or the 6148 bytes of two
+    Bytes patch;  // 89 00 and one bank, or the 6148 bytes of two
     std::size_t banks = 0;
     // One line for each program whose voice changes, in program order:
     // program 10: "Strings" from lib.syx:5, was "Horn   "

@@ -10,9 +10,7 @@ namespace {
 
 bool printable(std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
-std::string packageName(std::size_t package) {
-    return package == 0 ? "name" : "voice " + std::to_string(package);
-}
+std::string packageName(std::size_t package) { return package == 0 ? "name" : "voice " + std::to_string(package); }
 
 // The path with its last extension, if any, replaced by `suffix`; a name
 // that is all extension (".syx") keeps it.
@@ -59,16 +57,12 @@ std::string faultText(Fault fault, ByteView bytes) {
         return "not a SysEx, MIDI or patch file: it starts " + firstBytes(bytes);
     case Fault::otherFormat:
         return *otherFormat(bytes) + ", not a SysEx, MIDI or patch file: it starts " + firstBytes(bytes);
-    case Fault::midiTrackCutShort:
-        return "a Standard MIDI File cut short: a track runs past the end of the file";
-    case Fault::midiEventPastTrack:
-        return "a Standard MIDI File with an event that runs past the end of its track";
-    case Fault::midiNoStatus:
-        return "a Standard MIDI File with a data byte where no status byte came before it";
+    case Fault::midiTrackCutShort: return "a Standard MIDI File cut short: a track runs past the end of the file";
+    case Fault::midiEventPastTrack: return "a Standard MIDI File with an event that runs past the end of its track";
+    case Fault::midiNoStatus: return "a Standard MIDI File with a data byte where no status byte came before it";
     case Fault::midiSystemMessage:
         return "a Standard MIDI File with a system message that no file holds (not SysEx or meta)";
-    case Fault::notAPatch:
-        return "not an SCI patch: it starts " + firstBytes(bytes);
+    case Fault::notAPatch: return "not an SCI patch: it starts " + firstBytes(bytes);
     case Fault::patchTooShort: {
         const std::size_t least = patch::leastPatchSize(bytes[1]);
         return "an SCI patch cut short: " + plural(bytes.size, "byte") + ", at least " + std::to_string(least) +
@@ -146,7 +140,8 @@ std::string joined(const std::vector<std::string>& items) {
 std::vector<std::string> dumpWarnings(const fb01::BankDump& dump) {
     std::vector<std::string> warnings;
     const std::vector<std::string> bad = badPackages(dump);
-    if (!bad.empty()) warnings.push_back("count bytes or checksums do not hold (" + joined(bad) + "); taken as they are");
+    if (!bad.empty())
+        warnings.push_back("count bytes or checksums do not hold (" + joined(bad) + "); taken as they are");
     const std::vector<std::string> high = packagesWithHighBits(dump);
     if (!high.empty()) warnings.push_back("data bytes with high bits set (" + joined(high) + "); masked");
     if (!dump.endsWithF7) warnings.push_back("no F7 at the end");
@@ -178,8 +173,7 @@ std::string operatorsText(const fb01::VoiceSummary& voice) {
 std::optional<std::string> shellWord(const std::string& path, Shell shell) {
     if (fileNameText(path) != path) return std::nullopt;
     if (shell == Shell::posix) {
-        const std::string plain =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_@%+=:,./-";
+        const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_@%+=:,./-";
         if (!path.empty() && path.find_first_not_of(plain) == std::string::npos) return path;
         std::string word = "'";
         for (const char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -217,13 +211,11 @@ std::string refusalReason(const HeldBank& bank, std::uint8_t place) {
     if (dump.form == fb01::DumpForm::older) return "the older form, which carries no bank number";
     if (*dump.bank != place)
         return "a dump of bank " + std::to_string(*dump.bank) + ", not of bank " + std::to_string(place);
-    if (dump.systemChannel != 0)
-        return "sent on system channel " + std::to_string(dump.systemChannel) + ", not 0";
+    if (dump.systemChannel != 0) return "sent on system channel " + std::to_string(dump.systemChannel) + ", not 0";
     return "the dump comes with other bytes around it";
 }
 
 }  // namespace
-
 
 std::string markText(const VoiceMark& mark) {
     if (mark.empty) return "empty";
@@ -292,8 +284,9 @@ std::string patchHeaderText(const InputFile& input) {
 std::string patchBanksText(const patch::Patch& p) {
     std::string text = std::to_string(p.banks.size());
     if (p.banks.size() == 1)
-        text += p.secondBankCut ? " (the second bank after the marker AB CD is cut short; the game loads the first only)"
-                                : " (no second bank marker AB CD after it)";
+        text += p.secondBankCut
+                    ? " (the second bank after the marker AB CD is cut short; the game loads the first only)"
+                    : " (no second bank marker AB CD after it)";
     return text;
 }
 
@@ -312,7 +305,8 @@ std::string messageText(const HeldMessage& held) {
         const fb01::CutBankDump& cut = *held.cutBank;
         std::string text = "a bank dump cut short (" + formText(cut.form) + "): cut inside ";
         if (cut.wholeVoices < fb01::kVoicesPerBank)
-            text += cut.wholeVoices == 0 && !cut.nameData ? "the bank name" : "voice " + std::to_string(cut.wholeVoices + 1);
+            text += cut.wholeVoices == 0 && !cut.nameData ? "the bank name"
+                                                          : "voice " + std::to_string(cut.wholeVoices + 1);
         else
             text += "its end, after voice " + std::to_string(cut.wholeVoices);
         text += "; " + plural(cut.intactVoices.size(), "voice") + " arrived whole";
@@ -321,12 +315,9 @@ std::string messageText(const HeldMessage& held) {
     case MessageKind::wrongLength:
         return "an FB-01 dump header, but the form is " + std::to_string(held.expectedSize) +
                " bytes long: " + firstBytes(bytes);
-    case MessageKind::configuration:
-        return "an FB-01 configuration dump, which holds no bank: " + firstBytes(bytes);
-    case MessageKind::otherFb01:
-        return "an FB-01 message of another kind, which holds no bank: " + firstBytes(bytes);
-    case MessageKind::other:
-        return "not an FB-01 message: " + firstBytes(bytes);
+    case MessageKind::configuration: return "an FB-01 configuration dump, which holds no bank: " + firstBytes(bytes);
+    case MessageKind::otherFb01: return "an FB-01 message of another kind, which holds no bank: " + firstBytes(bytes);
+    case MessageKind::other: return "not an FB-01 message: " + firstBytes(bytes);
     }
     return "";
 }

@@ -66,8 +66,8 @@ std::string operatorsText(const fb01::VoiceSummary& voice);
 
 // How a voice stands among the voices before it in the same file.
 struct VoiceMark {
-    bool empty = false;   // all 64 bytes zero
-    std::string sameAs;   // where an earlier voice of the same sound is (bytes 8-63 equal), or ""
+    bool empty = false;  // all 64 bytes zero
+    std::string sameAs;  // where an earlier voice of the same sound is (bytes 8-63 equal), or ""
 };
 // "", "empty", "same sound as bank.syx:3".
 std::string markText(const VoiceMark& mark);
@@ -98,7 +98,7 @@ std::string shellWord(const std::string& path);  // POSIX, for a plain listing
 // not, and the relabel command that makes a dump it takes.
 struct TalvexFit {
     bool takes[2] = {false, false};
-    std::string reason[2];  // for a place talvex does not take: "a dump of bank 1, not of bank 0"
+    std::string reason[2];              // for a place talvex does not take: "a dump of bank 1, not of bank 0"
     std::optional<std::string> fix[2];  // the command, where it can be printed
 };
 TalvexFit talvexFit(const InputFile& input, const HeldBank& bank, std::size_t bankCount, Shell shell = Shell::posix);

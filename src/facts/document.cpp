@@ -88,14 +88,16 @@ void packageMembers(JsonWriter& json, const fb01::PackageCheck& check) {
     json.member("highBitsSet", check.highBitsSet);
 }
 
-void bankDumpMembers(JsonWriter& json, const InputFile& input, const HeldBank& bank, std::size_t bankCount,
-                     Shell shell, ListingVoices& voices) {
+void bankDumpMembers(JsonWriter& json, const InputFile& input, const HeldBank& bank, std::size_t bankCount, Shell shell,
+                     ListingVoices& voices) {
     const fb01::BankDump& dump = *bank.message->bank;
     json.member("form", dump.form == fb01::DumpForm::standard ? "standard" : "older");
     json.member("formText", formText(dump.form));
     json.member("pick", bank.pick).member("banksInFile", bankCount).member("systemChannel", dump.systemChannel);
     if (dump.bank)
-        json.member("bank", *dump.bank).member("bankKind", bankKindText(*dump.bank)).member("bankText", bankByteText(*dump.bank));
+        json.member("bank", *dump.bank)
+            .member("bankKind", bankKindText(*dump.bank))
+            .member("bankText", bankByteText(*dump.bank));
     else
         json.key("bank").null().key("bankKind").null().member("bankText", "none in this form");
     nameMembers(json, fb01::bankName(dump.nameData));
@@ -125,7 +127,10 @@ void cutBankMembers(JsonWriter& json, const HeldMessage& held, ListingVoices& vo
     json.member("form", cut.form == fb01::DumpForm::standard ? "standard" : "older");
     json.member("systemChannel", cut.systemChannel);
     json.key("bank");
-    if (cut.bank) json.value(*cut.bank); else json.null();
+    if (cut.bank)
+        json.value(*cut.bank);
+    else
+        json.null();
     json.member("wholeVoices", cut.wholeVoices);
     json.key("intactVoices").beginArray();
     for (const fb01::IntactVoice& voice : cut.intactVoices) {
@@ -177,9 +182,7 @@ void messagesMembers(JsonWriter& json, const InputFile& input, Shell shell, List
             break;
         case MessageKind::configuration:
         case MessageKind::otherFb01:
-        case MessageKind::other:
-            json.member("startsWith", hexBytes(ByteView(held.message.bytes).sub(0, 8)));
-            break;
+        case MessageKind::other: json.member("startsWith", hexBytes(ByteView(held.message.bytes).sub(0, 8))); break;
         }
         json.endObject();
     }
@@ -203,15 +206,16 @@ void patchMembers(JsonWriter& json, const InputFile& input, Shell shell, Listing
     json.endArray();
     const std::optional<std::string> extract = extractCommand(input, shell);
     json.key("talvex").beginObject().member("bankfile1", false).member("bankfile2", false).key("extract");
-    if (extract) json.value(*extract); else json.null();
+    if (extract)
+        json.value(*extract);
+    else
+        json.null();
     json.endObject().endObject();
 }
 
 }  // namespace
 
-FactsDocument::FactsDocument(Shell shell) : shell_(shell) {
-    json_.beginObject().key("files").beginArray();
-}
+FactsDocument::FactsDocument(Shell shell) : shell_(shell) { json_.beginObject().key("files").beginArray(); }
 
 void FactsDocument::fileName(const std::string& path) {
     json_.member("file", path);

@@ -24,7 +24,9 @@ const Magic kOtherFormats[] = {
     {"RIFF", 4, "a RIFF file (WAV, AVI, ...)"},
     {"%PDF", 4, "a PDF document"},
     {"\x1F\x8B", 2, "a gzip file"},
-    {"\x7F" "ELF", 4, "an ELF executable"},
+    {"\x7F"
+     "ELF",
+     4, "an ELF executable"},
     {"MZ", 2, "a Windows executable"},
 };
 
@@ -122,11 +124,10 @@ Result<FileContents> readFileContents(ByteView file) {
     FileContents contents;
     contents.kind = fileKind(file);
     switch (contents.kind) {
-    case FileKind::sysex:
-        fb01::forEachRawSysexMessage(file, MessageTaker(contents));
-        return contents;
+    case FileKind::sysex: fb01::forEachRawSysexMessage(file, MessageTaker(contents)); return contents;
     case FileKind::midiFile:
-        if (const auto fault = fb01::forEachMidiFileSysexMessage(file, MessageTaker(contents))) return midiFault(*fault);
+        if (const auto fault = fb01::forEachMidiFileSysexMessage(file, MessageTaker(contents)))
+            return midiFault(*fault);
         return contents;
     case FileKind::patch: {
         const patch::Result<patch::Patch> parsed = patch::parsePatch(file);
@@ -134,8 +135,7 @@ Result<FileContents> readFileContents(ByteView file) {
         contents.patch = parsed.value();
         return contents;
     }
-    case FileKind::unknown:
-        break;
+    case FileKind::unknown: break;
     }
     return otherFormat(file) ? Fault::otherFormat : Fault::notAFileOfDumps;
 }

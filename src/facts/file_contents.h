@@ -33,13 +33,13 @@ std::optional<std::string> otherFormat(ByteView file);
 
 // Why a file holds nothing the tools can read.
 enum class Fault {
-    notAFileOfDumps,     // neither SysEx messages, a Standard MIDI File nor a patch (also an empty file)
-    otherFormat,         // starts with the magic number of another format
-    midiTrackCutShort,   // the faults of a Standard MIDI File (fb01::Fault)
+    notAFileOfDumps,    // neither SysEx messages, a Standard MIDI File nor a patch (also an empty file)
+    otherFormat,        // starts with the magic number of another format
+    midiTrackCutShort,  // the faults of a Standard MIDI File (fb01::Fault)
     midiEventPastTrack,
     midiNoStatus,
     midiSystemMessage,
-    notAPatch,           // the faults of a patch (patch::Fault)
+    notAPatch,  // the faults of a patch (patch::Fault)
     patchTooShort,
 };
 

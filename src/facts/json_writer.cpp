@@ -14,10 +14,14 @@ std::size_t utf8Length(const std::string& s, std::size_t at) {
     if (lead < 0x80) return 1;
     std::size_t length = 0;
     unsigned least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, least = 0x10000;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, least = 0x10000;
+    else
+        return 0;
     if (at + length > s.size()) return 0;
     unsigned code = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {

@@ -34,7 +34,9 @@ public:
     JsonWriter& bytes(ByteView bytes);
     // A member: key(name) and its value.
     template <class T>
-    JsonWriter& member(const std::string& name, const T& v) { return key(name).value(v); }
+    JsonWriter& member(const std::string& name, const T& v) {
+        return key(name).value(v);
+    }
 
     const std::string& text() const { return text_; }
 

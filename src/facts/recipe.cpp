@@ -93,8 +93,9 @@ Outcome<Recipe> parseRecipe(const std::string& path, ByteView text) {
         const std::string left = equals == std::string::npos ? "" : trimmed(line.substr(0, equals));
         const std::string right = equals == std::string::npos ? "" : trimmed(line.substr(equals + 1));
         if (left.empty() || right.empty())
-            return Refusal{place + ": not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
-                                   "with a quoted new name after SOURCE if wished"};
+            return Refusal{place +
+                           ": not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
+                           "with a quoted new name after SOURCE if wished"};
         if (left == "base") {
             if (recipe.base) return Refusal{place + ": a second base; the first is at " + recipe.basePlace};
             recipe.base = besideRecipe(path, right);

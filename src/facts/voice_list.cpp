@@ -77,7 +77,8 @@ std::vector<VoiceGroup> voiceGroups(const FileContents& contents) {
         VoiceGroup group;
         group.kind = Kind::patch;
         group.firstNumber = 0;
-        for (const fb01::Bank& bank : contents.patch->banks) group.voices.insert(group.voices.end(), bank.begin(), bank.end());
+        for (const fb01::Bank& bank : contents.patch->banks)
+            group.voices.insert(group.voices.end(), bank.begin(), bank.end());
         group.from.assign(group.voices.size(), nullptr);
         groups.push_back(std::move(group));
         return groups;
@@ -175,7 +176,9 @@ Outcome<std::vector<ListedVoice>> resolveVoiceRef(const VoiceRef& ref, const std
             const std::string what = patch ? "program " : "voice ";
             std::string reason = "has no " + what + std::to_string(n) + "; its " + (patch ? "programs" : "voices") +
                                  " are " + groupRange(file, shownK, group);
-            if (patch) reason += group.voices.size() == fb01::kVoicesPerBank ? " (a patch of one bank)" : " (a patch of two banks)";
+            if (patch)
+                reason +=
+                    group.voices.size() == fb01::kVoicesPerBank ? " (a patch of one bank)" : " (a patch of two banks)";
             return Refusal{reason};
         }
     }
@@ -252,7 +255,8 @@ const std::string* SoundIndex::firstOfSound(const fb01::Voice& voice, const std:
     return nullptr;
 }
 
-void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice, const std::string* sameSoundAs) {
+void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice,
+                     const std::string* sameSoundAs) {
     const fb01::VoiceSummary s = fb01::summarizeVoice(voice);
     out += ref;
     out += "  \"";

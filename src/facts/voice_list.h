@@ -113,6 +113,7 @@ private:
 std::string voiceLine(const ListedVoice& voice, const std::string* sameSoundAs);
 // The same line appended to `out`, with its line end: for a listing of an
 // archive, which builds one for every voice.
-void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice, const std::string* sameSoundAs);
+void appendVoiceLine(std::string& out, const std::string& ref, const fb01::Voice& voice,
+                     const std::string* sameSoundAs);
 
 }  // namespace talvex::facts

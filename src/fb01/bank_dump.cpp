@@ -13,8 +13,8 @@ bool startsWith(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
 
 bool isStandardBankHeader(ByteView m) {
     const BankHeader header = standardBankHeader(0, 0);
-    return startsWith(m, {header[0], header[1], header[2]}) && m.size >= kStandardHeaderSize &&
-           m[4] == header[4] && m[5] == header[5];
+    return startsWith(m, {header[0], header[1], header[2]}) && m.size >= kStandardHeaderSize && m[4] == header[4] &&
+           m[5] == header[5];
 }
 
 bool isOlderBankHeader(ByteView m) {

@@ -59,9 +59,9 @@ struct CutBankDump {
     DumpForm form = DumpForm::standard;
     std::uint8_t systemChannel = 0;
     std::optional<std::uint8_t> bank;
-    std::optional<BankNameData> nameData;  // where the name package came whole and holds
-    std::size_t wholeVoices = 0;           // voice packages that came whole: the cut is in the next
-    std::vector<IntactVoice> intactVoices; // of those, the ones whose package holds
+    std::optional<BankNameData> nameData;   // where the name package came whole and holds
+    std::size_t wholeVoices = 0;            // voice packages that came whole: the cut is in the next
+    std::vector<IntactVoice> intactVoices;  // of those, the ones whose package holds
 };
 
 // Reads a message that has a bank dump header but is shorter than its form.

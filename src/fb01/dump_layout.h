@@ -33,8 +33,8 @@ constexpr std::uint8_t kOlderBankForm = 0x0C;  // byte 3 of the older form
 constexpr std::uint8_t kVoiceDumpBase = 0x08;  // byte 4 of a voice dump, plus the instrument
 
 constexpr std::size_t kVoicesPerBank = 48;
-constexpr std::size_t kBankNameSize = 8;        // the name shown, at the start of the name data
-constexpr std::size_t kBankNameDataSize = 32;   // what the name package carries
+constexpr std::size_t kBankNameSize = 8;       // the name shown, at the start of the name data
+constexpr std::size_t kBankNameDataSize = 32;  // what the name package carries
 
 constexpr std::size_t kCountSize = 2;
 constexpr std::size_t kChecksumSize = 1;

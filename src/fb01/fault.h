@@ -7,13 +7,13 @@ namespace talvex::fb01 {
 
 enum class Fault {
     // a System Exclusive message read as an FB-01 bank or voice dump
-    notAnFb01Dump,         // neither header of a bank dump nor of a voice dump
-    wrongDumpLength,       // an FB-01 header, but not the length of its form
+    notAnFb01Dump,    // neither header of a bank dump nor of a voice dump
+    wrongDumpLength,  // an FB-01 header, but not the length of its form
     // a Standard MIDI File
-    midiTrackCutShort,     // a track chunk's length runs past the end of the file
-    midiEventPastTrack,    // an event runs past the end of its track
-    midiNoStatus,          // a data byte where no status byte came before it
-    midiSystemMessage,     // a system message other than SysEx or meta, which no file holds
+    midiTrackCutShort,   // a track chunk's length runs past the end of the file
+    midiEventPastTrack,  // an event runs past the end of its track
+    midiNoStatus,        // a data byte where no status byte came before it
+    midiSystemMessage,   // a system message other than SysEx or meta, which no file holds
 };
 
 template <class T>

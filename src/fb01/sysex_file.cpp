@@ -119,7 +119,9 @@ void forEachRawSysexMessage(ByteView file, const TakeMessage& take) {
 
 std::vector<SysexMessage> rawSysexMessages(ByteView file) {
     std::vector<SysexMessage> found;
-    forEachRawSysexMessage(file, [&](std::size_t offset, ByteView m) { found.push_back({offset, Bytes(m.begin(), m.end())}); });
+    forEachRawSysexMessage(file, [&](std::size_t offset, ByteView m) {
+        found.push_back({offset, Bytes(m.begin(), m.end())});
+    });
     return found;
 }
 
@@ -143,8 +145,9 @@ std::optional<Fault> forEachMidiFileSysexMessage(ByteView file, const TakeMessag
 
 Result<std::vector<SysexMessage>> midiFileSysexMessages(ByteView file) {
     std::vector<SysexMessage> found;
-    const auto fault = forEachMidiFileSysexMessage(
-        file, [&](std::size_t offset, ByteView m) { found.push_back({offset, Bytes(m.begin(), m.end())}); });
+    const auto fault = forEachMidiFileSysexMessage(file, [&](std::size_t offset, ByteView m) {
+        found.push_back({offset, Bytes(m.begin(), m.end())});
+    });
     if (fault) return *fault;
     return found;
 }

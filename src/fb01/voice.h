@@ -29,7 +29,7 @@ using Voice = std::array<std::uint8_t, kVoiceSize>;
 
 // The fields of a voice that tell one voice from another in a listing.
 struct VoiceSummary {
-    std::string name;          // the 7 name bytes as they are
+    std::string name;  // the 7 name bytes as they are
     int userCode;
     int lfoSpeed;
     bool lfoLoad;
@@ -39,12 +39,12 @@ struct VoiceSummary {
     std::array<bool, 4> operatorsOn;  // operators 1-4
     bool leftOut;
     bool rightOut;
-    int feedback;              // 0-7
-    int algorithm;             // 1-8, as the FB-01 shows it
+    int feedback;   // 0-7
+    int algorithm;  // 1-8, as the FB-01 shows it
     int pitchModulationSensitivity;
     int amplitudeModulationSensitivity;
-    int lfoWave;               // 0-3
-    int transpose;             // signed semitones
+    int lfoWave;    // 0-3
+    int transpose;  // signed semitones
     bool mono;
     int portamentoTime;
     int pitchBendRange;

@@ -10,11 +10,11 @@
 namespace talvex::fm {
 namespace {
 
-constexpr int kEnvelopeDivider = 3;        // the EG runs on every third sample
-constexpr int kQuietAttenuation = 896;     // an envelope past 84 dB silences its operator
-constexpr int kTotalLevelShift = 3;        // one TL step is 8 EG steps, 0.75 dB
-constexpr int kSustainStep = 32;           // SL steps are 3 dB ...
-constexpr int kLowestSustainLevel = 992;   // ... and SL 15 is 93 dB
+constexpr int kEnvelopeDivider = 3;       // the EG runs on every third sample
+constexpr int kQuietAttenuation = 896;    // an envelope past 84 dB silences its operator
+constexpr int kTotalLevelShift = 3;       // one TL step is 8 EG steps, 0.75 dB
+constexpr int kSustainStep = 32;          // SL steps are 3 dB ...
+constexpr int kLowestSustainLevel = 992;  // ... and SL 15 is 93 dB
 constexpr int kSineIndexMask = (1 << kPhaseIndexBits) - 1;
 constexpr int kSampleMin = -32768;
 constexpr int kSampleMax = 32767;
@@ -28,12 +28,12 @@ struct Algorithm {
     std::uint8_t carriers;
 };
 constexpr Algorithm kAlgorithms[8] = {
-    {{{kNone, kNone}, {0, kNone}, {1, kNone}, {2, kNone}}, 8},        // O1 > O2 > O3 > O4
-    {{{kNone, kNone}, {kNone, kNone}, {0, 1}, {2, kNone}}, 8},        // (O1 + O2) > O3 > O4
-    {{{kNone, kNone}, {kNone, kNone}, {1, kNone}, {0, 2}}, 8},        // (O1 + (O2 > O3)) > O4
-    {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {1, 2}}, 8},        // ((O1 > O2) + O3) > O4
-    {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {2, kNone}}, 2 | 8},  // O1 > O2, O3 > O4
-    {{{kNone, kNone}, {0, kNone}, {0, kNone}, {0, kNone}}, 2 | 4 | 8},  // O1 > each of O2-O4
+    {{{kNone, kNone}, {0, kNone}, {1, kNone}, {2, kNone}}, 8},                  // O1 > O2 > O3 > O4
+    {{{kNone, kNone}, {kNone, kNone}, {0, 1}, {2, kNone}}, 8},                  // (O1 + O2) > O3 > O4
+    {{{kNone, kNone}, {kNone, kNone}, {1, kNone}, {0, 2}}, 8},                  // (O1 + (O2 > O3)) > O4
+    {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {1, 2}}, 8},                  // ((O1 > O2) + O3) > O4
+    {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {2, kNone}}, 2 | 8},          // O1 > O2, O3 > O4
+    {{{kNone, kNone}, {0, kNone}, {0, kNone}, {0, kNone}}, 2 | 4 | 8},          // O1 > each of O2-O4
     {{{kNone, kNone}, {0, kNone}, {kNone, kNone}, {kNone, kNone}}, 2 | 4 | 8},  // O1 > O2; O3; O4
     {{{kNone, kNone}, {kNone, kNone}, {kNone, kNone}, {kNone, kNone}}, 1 | 2 | 4 | 8}};
 
@@ -45,14 +45,13 @@ Chip::Chip() : logSine_(logSineTable().data()), exponent_(exponentTable().data()
 
 // One operator's level for a 10-bit sine index and a 10-bit attenuation.
 int Chip::operatorLevel(unsigned sineIndex, int attenuation) const {
-    constexpr unsigned kQuarter = kTableSize;  // bit 8 mirrors the quarter wave
-    constexpr unsigned kHalf = 2 * kTableSize; // bit 9 is the sign
+    constexpr unsigned kQuarter = kTableSize;   // bit 8 mirrors the quarter wave
+    constexpr unsigned kHalf = 2 * kTableSize;  // bit 9 is the sign
     const unsigned inQuarter = sineIndex & (kQuarter - 1);
     const int sineAttenuation = logSine_[(sineIndex & kQuarter) ? kQuarter - 1 - inQuarter : inQuarter];
     // The envelope counts in 4/256 of a factor of two, the log-sine in 1/256.
     const int total = sineAttenuation + 4 * attenuation;
-    const int magnitude =
-        ((1024 + exponent_[kTableSize - 1 - (total & (kTableSize - 1))]) << 2) >> (total >> 8);
+    const int magnitude = ((1024 + exponent_[kTableSize - 1 - (total & (kTableSize - 1))]) << 2) >> (total >> 8);
     return (sineIndex & kHalf) ? -magnitude : magnitude;
 }
 
@@ -67,9 +66,7 @@ void Chip::write(std::uint8_t address, std::uint8_t value) {
     }
 }
 
-std::uint8_t Chip::operatorRegister(int base, int op) const {
-    return registers_[base + reg::kSlotOffsets[op]];
-}
+std::uint8_t Chip::operatorRegister(int base, int op) const { return registers_[base + reg::kSlotOffsets[op]]; }
 
 void Chip::decodeRegisters() {
     const int keyCode = registers_[reg::kKeyCode] & 0x7F;
@@ -154,10 +151,9 @@ int Chip::computeChannel() {
             modulation = floorShift(out[m[0]] + out[m[1]], 1);
         }
 
-        const int attenuation = std::min(
-            kMaxAttenuation, envelope + o.levelOffset + (o.amplitudeModulated ? amplitudeModulation_ : 0));
-        const unsigned index =
-            ((o.phase >> kPhaseFractionBits) + static_cast<unsigned>(modulation)) & kSineIndexMask;
+        const int attenuation =
+            std::min(kMaxAttenuation, envelope + o.levelOffset + (o.amplitudeModulated ? amplitudeModulation_ : 0));
+        const unsigned index = ((o.phase >> kPhaseFractionBits) + static_cast<unsigned>(modulation)) & kSineIndexMask;
         out[op] = operatorLevel(index, attenuation);
     }
     feedback_[1] = feedback_[0];
@@ -195,11 +191,9 @@ std::int16_t Chip::nextSample() {
 std::int16_t dacFormat(int sample) {
     // Low bits lost by magnitude / 512: none below 512, one more for each
     // doubling, at most 6.
-    constexpr std::uint8_t kDroppedBits[64] = {
-        0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4,
-        5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
-        6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
-        6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+    constexpr std::uint8_t kDroppedBits[64] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5,
+                                               5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+                                               6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
     const int value = clipToSample(sample);
     const int magnitude = value >= 0 ? value : -value - 1;  // 0-32767
     return static_cast<std::int16_t>(value & ~((1 << kDroppedBits[magnitude >> 9]) - 1));

@@ -61,14 +61,14 @@ private:
     bool lfoSettingsChanged_ = true;
     int amplitudeDepth_ = 0;  // register 0x19 holds AMD and PMD apart by bit 7
     int pitchDepth_ = 0;
-    int keyOnBits_ = 0;       // channel 0's operators, bit k for operator k, as written
-    int keyedOnBits_ = 0;     // and as the operators last saw them
+    int keyOnBits_ = 0;    // channel 0's operators, bit k for operator k, as written
+    int keyedOnBits_ = 0;  // and as the operators last saw them
     std::array<Operator, kOperators> operators_{};
     Lfo lfo_;
     int samplesToEnvelopeRun_ = 0;
     unsigned envelopeTick_ = 0;
-    int pitchOffset_ = 0;          // the pitch offset the increments are for
-    int amplitudeModulation_ = 0;  // this sample's AM offset
+    int pitchOffset_ = 0;            // the pitch offset the increments are for
+    int amplitudeModulation_ = 0;    // this sample's AM offset
     std::array<int, 2> feedback_{};  // O1's last two outputs
 };
 

@@ -7,11 +7,11 @@
 
 namespace talvex::fm {
 
-constexpr int kTableSize = 256;           // entries of the log-sine and exponent tables
-constexpr int kKeyFractions = 64;         // key fraction steps per semitone
-constexpr int kPositionsPerOctave = 12;   // semitone positions of a block
+constexpr int kTableSize = 256;                                        // entries of the log-sine and exponent tables
+constexpr int kKeyFractions = 64;                                      // key fraction steps per semitone
+constexpr int kPositionsPerOctave = 12;                                // semitone positions of a block
 constexpr int kOctavePositions = kPositionsPerOctave * kKeyFractions;  // 768
-constexpr int kKeyCode5Count = 32;        // block x 4 + top two bits of the note nibble
+constexpr int kKeyCode5Count = 32;                                     // block x 4 + top two bits of the note nibble
 
 // Quarter-wave log-sine: L(i) = round(-log2(sin((i + 0.5) pi / 512)) x 256),
 // an attenuation in 1/256 of a factor of two.

@@ -51,9 +51,7 @@ constexpr IncrementTable kIncrements = makeIncrementTable();
 
 }  // namespace
 
-int effectiveRate(int rawRate, int keyScaling) {
-    return rawRate == 0 ? 0 : std::min(kMaxRate, rawRate + keyScaling);
-}
+int effectiveRate(int rawRate, int keyScaling) { return rawRate == 0 ? 0 : std::min(kMaxRate, rawRate + keyScaling); }
 
 int envelopeIncrement(int rate, unsigned tick) {
     // From rate 44 up the envelope moves on every EG run; each 4 rates below
@@ -79,10 +77,10 @@ void Envelope::update(unsigned tick, const EnvelopeRates& rates) {
 
     int rate = rates.release;
     switch (state_) {
-        case EnvelopeState::Attack: rate = rates.attack; break;
-        case EnvelopeState::Decay1: rate = rates.decay1; break;
-        case EnvelopeState::Decay2: rate = rates.decay2; break;
-        case EnvelopeState::Release: break;
+    case EnvelopeState::Attack: rate = rates.attack; break;
+    case EnvelopeState::Decay1: rate = rates.decay1; break;
+    case EnvelopeState::Decay2: rate = rates.decay2; break;
+    case EnvelopeState::Release: break;
     }
     const int increment = envelopeIncrement(rate, tick);
     if (increment == 0) return;

@@ -37,10 +37,10 @@ bool Lfo::step(int frequency, LfoWave wave, bool hold) {
 int Lfo::amplitudeWave() const {
     const int i = position_;
     switch (wave_) {
-        case LfoWave::Saw: return 255 - i;
-        case LfoWave::Square: return i < kHalfCycle ? 255 : 0;
-        case LfoWave::Triangle: return i < kHalfCycle ? 254 - 2 * i : 2 * i - 256;
-        case LfoWave::Noise: return heldNoise_;
+    case LfoWave::Saw: return 255 - i;
+    case LfoWave::Square: return i < kHalfCycle ? 255 : 0;
+    case LfoWave::Triangle: return i < kHalfCycle ? 254 - 2 * i : 2 * i - 256;
+    case LfoWave::Noise: return heldNoise_;
     }
     return 0;
 }
@@ -48,15 +48,15 @@ int Lfo::amplitudeWave() const {
 int Lfo::pitchWave() const {
     const int i = position_;
     switch (wave_) {
-        case LfoWave::Saw: return i < kHalfCycle ? i : i - 256;
-        case LfoWave::Square: return i < kHalfCycle ? 127 : -128;
-        case LfoWave::Triangle:
-            // +1..+127, +126..0, -1..-127, -128..-2, in steps of 2
-            if (i < 64) return 2 * i + 1;
-            if (i < 128) return 254 - 2 * i;
-            if (i < 192) return 255 - 2 * i;
-            return 2 * i - 512;
-        case LfoWave::Noise: return heldNoise_ < 128 ? heldNoise_ : heldNoise_ - 256;
+    case LfoWave::Saw: return i < kHalfCycle ? i : i - 256;
+    case LfoWave::Square: return i < kHalfCycle ? 127 : -128;
+    case LfoWave::Triangle:
+        // +1..+127, +126..0, -1..-127, -128..-2, in steps of 2
+        if (i < 64) return 2 * i + 1;
+        if (i < 128) return 254 - 2 * i;
+        if (i < 192) return 255 - 2 * i;
+        return 2 * i - 512;
+    case LfoWave::Noise: return heldNoise_ < 128 ? heldNoise_ : heldNoise_ - 256;
     }
     return 0;
 }

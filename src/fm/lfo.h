@@ -24,9 +24,9 @@ private:
     LfoWave wave_ = LfoWave::Saw;
     std::uint32_t counter_ = 0;
     int position_ = 0;
-    std::uint32_t noise_ = 1;   // shift register
+    std::uint32_t noise_ = 1;  // shift register
     int lastNoiseByte_ = 0;
-    int heldNoise_ = 0;         // sample and hold: one value per position
+    int heldNoise_ = 0;  // sample and hold: one value per position
 };
 
 // The envelope offset of an operator with its AM bit set, from AMD (0-127)

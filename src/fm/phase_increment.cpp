@@ -15,8 +15,8 @@ std::uint32_t phaseIncrement(const PhaseSettings& s) {
     int block = (s.keyCode >> 4) & kHighestBlock;
     const int nibble = s.keyCode & 15;
     // The nibble skips every fourth code: 0,1,2,4,5,6,... are positions 0-11.
-    int position = (nibble - (nibble >> 2)) * kKeyFractions + s.keyFraction +
-                   kDetune2Offsets[s.detune2 & 3] + s.pitchOffset;
+    int position =
+        (nibble - (nibble >> 2)) * kKeyFractions + s.keyFraction + kDetune2Offsets[s.detune2 & 3] + s.pitchOffset;
     // Past the octave the position carries into the block, either way.
     if (position < 0) {
         const int octavesDown = (kOctavePositions - 1 - position) / kOctavePositions;

@@ -13,8 +13,8 @@ namespace {
 // 62,500 / 44,100 = 625 / 441: the output's positions fall on 441 fractions
 // of an input sample, so each fraction's weights are worked out once.
 constexpr int kRatesGcd = std::gcd(kChipRate, kCdRate);
-constexpr long long kInputStep = kChipRate / kRatesGcd;   // 625
-constexpr long long kOutputStep = kCdRate / kRatesGcd;    // 441
+constexpr long long kInputStep = kChipRate / kRatesGcd;  // 625
+constexpr long long kOutputStep = kCdRate / kRatesGcd;   // 441
 constexpr int kPhases = static_cast<int>(kOutputStep);
 
 constexpr int kTapsEachSide = 48;
@@ -103,8 +103,7 @@ std::int16_t toSample(long long fixedPoint) {
 }  // namespace
 
 std::size_t resampledLength(std::size_t chipSamples) {
-    return static_cast<std::size_t>(static_cast<unsigned long long>(chipSamples) * kOutputStep /
-                                    kInputStep);
+    return static_cast<std::size_t>(static_cast<unsigned long long>(chipSamples) * kOutputStep / kInputStep);
 }
 
 std::vector<std::int16_t> resampleTo44100(const std::vector<std::int16_t>& in) {

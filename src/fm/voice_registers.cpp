@@ -12,18 +12,18 @@ constexpr std::uint8_t kChannel = 0;
 
 // Voice bytes.
 constexpr int kLfoSpeed = 8;
-constexpr int kAmplitudeDepth = 9;     // bit 7 LFO load
-constexpr int kPitchDepth = 10;        // bit 7 LFO sync
-constexpr int kOperatorEnable = 11;    // bit 3 + k enables block k: the key-on layout
-constexpr int kRouting = 12;           // bits 7-6 outputs, 5-3 feedback, 2-0 algorithm
-constexpr int kSensitivities = 13;     // the layout of register 0x38
-constexpr int kLfoWave = 14;           // bits 6-5
-constexpr int kTranspose = 15;         // signed semitones
+constexpr int kAmplitudeDepth = 9;   // bit 7 LFO load
+constexpr int kPitchDepth = 10;      // bit 7 LFO sync
+constexpr int kOperatorEnable = 11;  // bit 3 + k enables block k: the key-on layout
+constexpr int kRouting = 12;         // bits 7-6 outputs, 5-3 feedback, 2-0 algorithm
+constexpr int kSensitivities = 13;   // the layout of register 0x38
+constexpr int kLfoWave = 14;         // bits 6-5
+constexpr int kTranspose = 15;       // signed semitones
 constexpr int kFirstBlock = 16;
 constexpr int kBlockSize = 8;
 // Bytes of an operator block. Blocks 0-3 are operators O1-O4.
 constexpr int kBlockTotalLevel = 0;
-constexpr int kBlockVelocity = 1;      // bits 6-4 velocity sensitivity for level
+constexpr int kBlockVelocity = 1;  // bits 6-4 velocity sensitivity for level
 constexpr int kBlockDetuneMultiple = 3;
 constexpr int kBlockAttack = 4;
 constexpr int kBlockDecay1 = 5;
@@ -61,7 +61,7 @@ std::vector<RegisterWrite> noteSetup(const fb01::Voice& voice, int midiNote, int
         writes.push_back({static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value)});
     };
 
-    write(reg::kTest, 0x00);   // the LFO runs
+    write(reg::kTest, 0x00);  // the LFO runs
     write(reg::kNoise, 0x00);
     // [guess] LFO load and sync: the voice's LFO settings always go to the
     // chip, and the LFO starts at phase 0 because the chip starts from reset.
@@ -81,8 +81,7 @@ std::vector<RegisterWrite> noteSetup(const fb01::Voice& voice, int midiNote, int
     for (int op = 0; op < kOperators; ++op) {
         const std::uint8_t* block = voice.data() + kFirstBlock + kBlockSize * op;
         const int slot = reg::kSlotOffsets[op] + kChannel;
-        const int level = levelAtVelocity(block[kBlockTotalLevel] & 0x7F,
-                                          (block[kBlockVelocity] >> 4) & 7, velocity);
+        const int level = levelAtVelocity(block[kBlockTotalLevel] & 0x7F, (block[kBlockVelocity] >> 4) & 7, velocity);
         write(reg::kDetuneMultiple + slot, block[kBlockDetuneMultiple] & 0x7F);
         write(reg::kTotalLevel + slot, level);
         write(reg::kAttack + slot, block[kBlockAttack] & 0xDF);

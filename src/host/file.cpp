@@ -67,4 +67,18 @@ std::string linkTarget(const std::string& name) {
     return path.u8string();
 }
 
+bool File::writeAll(ByteView bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size) {
+        const long wrote = writeSome(bytes.data + done, bytes.size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 }  // namespace talvex::host

@@ -67,6 +67,9 @@ public:
     Leftover discard(const std::string& name);
 
 private:
+    // One write call: the bytes written, or -1 with errno set.
+    long writeSome(const std::uint8_t* bytes, std::size_t size);
+
     int fd_ = -1;
 };
 

@@ -50,8 +50,8 @@ std::optional<Identity> identityOf(const std::string& name) {
     // opens, even one that another program holds open. Backup semantics
     // let a directory open too.
     const HANDLE file = CreateFileW(filePath(name).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     const std::optional<Identity> identity = identityOf(file);
     CloseHandle(file);
@@ -78,8 +78,8 @@ bool samePlace(const std::string& a, const std::string& b) {
 const char* standardStreamOf(const std::string& name) {
     const std::optional<Identity> named = identityOf(name);
     if (!named) return nullptr;
-    for (const auto& [handle, what] : {std::pair{STD_OUTPUT_HANDLE, "standard output"},
-                                       std::pair{STD_ERROR_HANDLE, "standard error"}}) {
+    for (const auto& [handle, what] :
+         {std::pair{STD_OUTPUT_HANDLE, "standard output"}, std::pair{STD_ERROR_HANDLE, "standard error"}}) {
         const HANDLE stream = GetStdHandle(handle);
         if (stream == INVALID_HANDLE_VALUE || stream == nullptr || GetFileType(stream) == FILE_TYPE_CHAR) continue;
         if (identityOf(stream) == named) return what;

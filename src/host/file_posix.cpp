@@ -20,7 +20,8 @@ namespace {
 void dropFileSizeSignal() {
     sigset_t pending;
     if (sigpending(&pending) != 0 || sigismember(&pending, SIGXFSZ) != 1) return;
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &previous);
@@ -60,22 +61,13 @@ bool File::empty() {
     return fstat(fd_, &status) == 0 && (!S_ISREG(status.st_mode) || ftruncate(fd_, 0) == 0);
 }
 
-bool File::writeAll(ByteView bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size) {
-        const ssize_t wrote = ::write(fd_, bytes.data + done, bytes.size - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            if (wrote == 0) errno = ENOSPC;
-            if (errno == EFBIG) {
-                dropFileSizeSignal();
-                errno = EFBIG;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
+long File::writeSome(const std::uint8_t* bytes, std::size_t size) {
+    const ssize_t wrote = ::write(fd_, bytes, size);
+    if (wrote < 0 && errno == EFBIG) {
+        dropFileSizeSignal();
+        errno = EFBIG;
     }
-    return true;
+    return static_cast<long>(wrote);
 }
 
 bool File::flush() { return fsync(fd_) == 0; }

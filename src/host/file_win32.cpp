@@ -70,18 +70,8 @@ unsigned long long File::size() const {
 
 bool File::empty() { return !isPlainFile(fd_) || _chsize_s(fd_, 0) == 0; }
 
-bool File::writeAll(ByteView bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size) {
-        const int wrote = _write(fd_, bytes.data + done, static_cast<unsigned>(bytes.size - done));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            if (wrote == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+long File::writeSome(const std::uint8_t* bytes, std::size_t size) {
+    return _write(fd_, bytes, static_cast<unsigned>(size));
 }
 
 bool File::flush() { return _commit(fd_) == 0; }

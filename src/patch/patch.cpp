@@ -50,8 +50,6 @@ Result<Patch> parsePatch(ByteView file) {
     return patch;
 }
 
-fb01::BankNameData extractedBankName(std::size_t place) {
-    return fb01::bankNameData("PATCH " + std::to_string(place));
-}
+fb01::BankNameData extractedBankName(std::size_t place) { return fb01::bankNameData("PATCH " + std::to_string(place)); }
 
 }  // namespace talvex::patch

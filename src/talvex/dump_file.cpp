@@ -16,8 +16,7 @@ using convert::kLongestCountedStream;
 // Reads what is left of a stream that cannot seek, counting up to the limit.
 void countRest(std::ifstream& in, DumpRead& dump) {
     char buffer[16384];
-    while (dump.size <= kLongestCountedStream &&
-           in.read(buffer, sizeof buffer).gcount() > 0)
+    while (dump.size <= kLongestCountedStream && in.read(buffer, sizeof buffer).gcount() > 0)
         dump.size += static_cast<std::uint64_t>(in.gcount());
     if (dump.size > kLongestCountedStream) dump.longerThanCounted = true;
 }
@@ -45,7 +44,8 @@ DumpRead readDumpFile(const std::string& path) {
     const bool regular = !error;
 
     // A regular file is asked for exactly what is kept of it: one read.
-    const std::size_t wanted = regular ? static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kKeptOfDump)) : kKeptOfDump;
+    const std::size_t wanted =
+        regular ? static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kKeptOfDump)) : kKeptOfDump;
     dump.start.resize(wanted);
     in.read(reinterpret_cast<char*>(dump.start.data()), static_cast<std::streamsize>(wanted));
     dump.start.resize(static_cast<std::size_t>(in.gcount()));

@@ -12,14 +12,10 @@ namespace {
 // How the line about a failed write ends: what is left of the file.
 const char* leftoverText(PatchFile::Leftover left) {
     switch (left) {
-        case PatchFile::Leftover::nothing:
-            break;
-        case PatchFile::Leftover::empty:
-            return "; the file is left empty";
-        case PatchFile::Leftover::emptyUnderOtherNames:
-            return "; the file is left empty under its other names";
-        case PatchFile::Leftover::unknown:
-            return "; what is left of the file could not be emptied";
+    case PatchFile::Leftover::nothing: break;
+    case PatchFile::Leftover::empty: return "; the file is left empty";
+    case PatchFile::Leftover::emptyUnderOtherNames: return "; the file is left empty under its other names";
+    case PatchFile::Leftover::unknown: return "; what is left of the file could not be emptied";
     }
     return "";
 }
@@ -44,8 +40,7 @@ Refusal refuseIfDevice(const std::string& patfile) {
     return std::nullopt;
 }
 
-Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
-                         PatchFile& out) {
+Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status, PatchFile& out) {
     if (!std::filesystem::exists(status)) return std::nullopt;
     if (std::filesystem::is_directory(status)) return "Error: " + patfile + " is a directory, not a patch file.\n";
 

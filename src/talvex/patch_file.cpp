@@ -8,9 +8,7 @@ namespace talvex::cli {
 namespace {
 
 // Said once while another program holds the patch file.
-std::string waitingText(const std::string& path) {
-    return "Waiting: another program is writing " + path + "...\n";
-}
+std::string waitingText(const std::string& path) { return "Waiting: another program is writing " + path + "...\n"; }
 
 }  // namespace
 

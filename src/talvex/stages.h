@@ -32,8 +32,7 @@ Refusal refuseIfDevice(const std::string& patfile);
 // empties it, says so and leaves `out` open on it for the patch; on any
 // other answer or none refuses with "Aborting operation...". A directory,
 // or a file that cannot be emptied, is refused with an error.
-Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status,
-                         PatchFile& out);
+Refusal confirmOverwrite(const std::string& patfile, const std::filesystem::file_status& status, PatchFile& out);
 
 // Creates `patfile`, which did not exist, and leaves `out` open on it.
 // Refuses a file that cannot be created. Where another program made the

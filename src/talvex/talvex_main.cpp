@@ -6,9 +6,9 @@
 #include "convert/check_bank_dump.h"
 #include "convert/make_patch.h"
 #include "host/console.h"
-#include "talvex/dump_file.h"
 #include "host/entry_point.h"
 #include "host/file_name.h"
+#include "talvex/dump_file.h"
 #include "talvex/stages.h"
 
 namespace {

@@ -36,12 +36,14 @@ TEST_F(BankTest, AssemblesFromARecipeBesideItsFiles) {
                                              "5 = ../lib/strings.syx:2 \"Strings\"\r\n"
                                              "6-7 = ../lib/strings.syx:10-11\r\n"));
 
-    EXPECT_TRUE(ranAs(run({"assemble", "--recipe", "game/recipe.txt", "--name", "8=Horn", "out.002"}), 0,
-                      "program 5: \"Strings\" from game/../lib/strings.syx:2 (named \"TALVH02\" there), was \"TALVD06\"\n"
-                      "program 6: \"TALVH10\" from game/../lib/strings.syx:10, was \"TALVD07\"\n"
-                      "program 7: \"TALVH11\" from game/../lib/strings.syx:11, was \"TALVD08\"\n"
-                      "program 8: \"Horn   \" renamed, was \"TALVD09\"\n"
-                      "wrote out.002: " + kTwoBanks + "\n"));
+    EXPECT_TRUE(
+        ranAs(run({"assemble", "--recipe", "game/recipe.txt", "--name", "8=Horn", "out.002"}), 0,
+              "program 5: \"Strings\" from game/../lib/strings.syx:2 (named \"TALVH02\" there), was \"TALVD06\"\n"
+              "program 6: \"TALVH10\" from game/../lib/strings.syx:10, was \"TALVD07\"\n"
+              "program 7: \"TALVH11\" from game/../lib/strings.syx:11, was \"TALVD08\"\n"
+              "program 8: \"Horn   \" renamed, was \"TALVD09\"\n"
+              "wrote out.002: " +
+                  kTwoBanks + "\n"));
     Bytes expected = fixture::expectedPatch(3, 4);
     expected = withVoice(expected, 5, named(fixture::voiceBytes(7, 1), "Strings"));
     expected = withVoice(expected, 6, fixture::voiceBytes(7, 9));
@@ -55,11 +57,12 @@ TEST_F(BankTest, AssembleDryRunWritesNothing) {
     dir.write("lib.syx", fixture::joinMessages({fixture::makeBankDump(0, 7), fixture::makeBankDump(1, 8)}, {}));
     const Files before = files();
 
-    EXPECT_TRUE(ranAs(run({"assemble", "--dry-run", "--base", "PATCH.002", "--set", "94-95=lib.syx:2:1-2", "PATCH.002"}),
-                      0,
-                      "program 94: \"TALVI01\" from lib.syx:2:1, was \"TALVE47\"\n"
-                      "program 95: \"TALVI02\" from lib.syx:2:2, was \"TALVE48\"\n"
-                      "dry run: PATCH.002 not written; it would be " + kTwoBanks + "\n"));
+    EXPECT_TRUE(
+        ranAs(run({"assemble", "--dry-run", "--base", "PATCH.002", "--set", "94-95=lib.syx:2:1-2", "PATCH.002"}), 0,
+              "program 94: \"TALVI01\" from lib.syx:2:1, was \"TALVE47\"\n"
+              "program 95: \"TALVI02\" from lib.syx:2:2, was \"TALVE48\"\n"
+              "dry run: PATCH.002 not written; it would be " +
+                  kTwoBanks + "\n"));
     EXPECT_EQ(files(), before);
 }
 
@@ -74,14 +77,16 @@ TEST_F(BankTest, AssemblesOverItsBaseOnlyWhenAsked) {
                       "talvex-bank: PATCH.002: exists; not replaced\n"));
     EXPECT_EQ(read("PATCH.002"), game);
 
-    EXPECT_TRUE(ranAs(run(args, "y\n"), 0, change + "PATCH.002: " + kQuestion + "wrote PATCH.002: " + kTwoBanks + "\n"));
+    EXPECT_TRUE(
+        ranAs(run(args, "y\n"), 0, change + "PATCH.002: " + kQuestion + "wrote PATCH.002: " + kTwoBanks + "\n"));
     const Bytes edited = withVoice(game, 0, fixture::voiceBytes(7, 0));
     EXPECT_EQ(files(), (Files{{"PATCH.002", edited}, {"lib.syx", fixture::makeBankDump(0, 7)}}));
 
     // The base may give voices to itself: it is read whole before it is replaced.
     EXPECT_TRUE(ranAs(run({"assemble", "--force", "--base", "PATCH.002", "--set", "1=PATCH.002:95", "PATCH.002"}), 0,
                       "program 1: \"TALVE48\" from PATCH.002:95, was \"TALVD02\"\n"
-                      "wrote PATCH.002: " + kTwoBanks + "\n"));
+                      "wrote PATCH.002: " +
+                          kTwoBanks + "\n"));
     EXPECT_EQ(read("PATCH.002"), withVoice(edited, 1, fixture::voiceBytes(4, 47)));
 }
 
@@ -147,7 +152,8 @@ TEST_F(BankTest, AssembleTakesASpoiledDumpsVoicesAsTheyAreWithAWarning) {
     EXPECT_TRUE(ranAs(run({"assemble", "--base", "PATCH.002", "--set", "10-11=bad.syx:3-4", "out.002"}), 0,
                       "program 10: \"TALVI03\" from bad.syx:3, was \"TALVD11\"\n"
                       "program 11: \"TALVH04\" from bad.syx:4, was \"TALVD12\"\n"
-                      "wrote out.002: " + kTwoBanks + "\n",
+                      "wrote out.002: " +
+                          kTwoBanks + "\n",
                       "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: count bytes or checksums do not hold "
                       "(voice 3 checksum); taken as they are\n"));
     EXPECT_EQ(read("out.002"),
@@ -168,23 +174,33 @@ TEST_F(BankTest, AssembleRefusesAndWritesNothing) {
         {{"--set", "x=lib.syx:1"}, 2, "--set x=lib.syx:1: \"x\" is not a program 0-95 or a range A-B of them"},
         {{"--set", "0-2=lib.syx:1-2"}, 2, "--set 0-2=lib.syx:1-2: 2 voices for 3 programs; the counts must match"},
         {{"--set", "0=lib.syx:3-1"}, 2, "--set 0=lib.syx:3-1: lib.syx:3-1: the range 3-1 runs backwards; write 1-3"},
-        {{"--base", "P.002", "--name", "5=Strings2"}, 2,
+        {{"--base", "P.002", "--name", "5=Strings2"},
+         2,
          "--name 5=Strings2: \"Strings2\" is not a voice name: up to 7 printable ASCII characters"},
         {{"--base", "P.002", "--name", "5-6=X"}, 2, "--name 5-6=X: a new name is for one program, not a range"},
-        {{"--set", "0-47=lib.syx", "--set", "3=lib.syx:1"}, 2,
+        {{"--set", "0-47=lib.syx", "--set", "3=lib.syx:1"},
+         2,
          "program 3 is set twice: by --set 0-47=lib.syx and by --set 3=lib.syx:1"},
-        {{"--set", "0-46=lib.syx:1-47"}, 2,
+        {{"--set", "0-46=lib.syx:1-47"},
+         2,
          "program 47 has no voice: without a base, set every program of the patch (0-47)"},
-        {{"--base", "P.002", "--recipe", "based.txt"}, 2, "the base is given twice: by --base P.002 and by based.txt:1"},
-        {{"--recipe", "bad.txt"}, 2,
+        {{"--base", "P.002", "--recipe", "based.txt"},
+         2,
+         "the base is given twice: by --base P.002 and by based.txt:1"},
+        {{"--recipe", "bad.txt"},
+         2,
          "bad.txt:2: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", with a quoted new name "
          "after SOURCE if wished"},
         {{"--base", "P.002", "--set", "0=lib.syx:49"}, 1, "lib.syx: has no voice 49; its voices are lib.syx:1-48"},
-        {{"--base", "P.002", "--set", "0-9=lib.syx"}, 1, "lib.syx: gives 48 voices for the 10 programs of --set 0-9=lib.syx"},
+        {{"--base", "P.002", "--set", "0-9=lib.syx"},
+         1,
+         "lib.syx: gives 48 voices for the 10 programs of --set 0-9=lib.syx"},
         {{"--base", "lib.syx"}, 1, "lib.syx: not an SCI patch; a base is a patch"},
-        {{"--base", "P.002", "--set", "0=notes.txt:1"}, 1,
+        {{"--base", "P.002", "--set", "0=notes.txt:1"},
+         1,
          "notes.txt: not a SysEx, MIDI or patch file: it starts 68 65 6C 6C 6F 0A (\"hello.\")"},
-        {{"--base", "P.002", "--set", "0=other.syx:1"}, 1,
+        {{"--base", "P.002", "--set", "0=other.syx:1"},
+         1,
          "other.syx: holds no voices: no bank dump, single voice dump or patch"},
     };
     const Files before = files();

@@ -1,7 +1,7 @@
 // Files that are no file of dumps: each refused by name, with what it looks
 // like, by every command, and no output file left.
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "bank_test.h"
@@ -29,21 +29,27 @@ std::vector<BadInput> badInputs() {
     patch.resize(1000);
     return {
         {"empty", "empty.syx", {}, "empty file: no SysEx message, MIDI file or patch"},
-        {"text", "notes.txt", {'F', 'B', '-', '0', '1', ' ', '"', 'x', '"', '\n'},
+        {"text",
+         "notes.txt",
+         {'F', 'B', '-', '0', '1', ' ', '"', 'x', '"', '\n'},
          "not a SysEx, MIDI or patch file: it starts 46 42 2D 30 31 20 22 78 ... (\"FB-01 .x\")"},
         {"random bytes", "noise.bin", noise,
-         "not a SysEx, MIDI or patch file: it starts " + [&] {
-             std::string hex;
-             for (int i = 0; i < 8; ++i) {
-                 char two[4];
-                 std::snprintf(two, sizeof two, "%02X ", noise[i]);
-                 hex += two;
-             }
-             std::string ascii;
-             for (int i = 0; i < 8; ++i) ascii += noise[i] >= 0x20 && noise[i] < 0x7F && noise[i] != '"' ? static_cast<char>(noise[i]) : '.';
-             return hex + "... (\"" + ascii + "\")";
-         }()},
-        {"MIDI file cut short", "cut.mid", midi, "a Standard MIDI File cut short: a track runs past the end of the file"},
+         "not a SysEx, MIDI or patch file: it starts " +
+             [&] {
+                 std::string hex;
+                 for (int i = 0; i < 8; ++i) {
+                     char two[4];
+                     std::snprintf(two, sizeof two, "%02X ", noise[i]);
+                     hex += two;
+                 }
+                 std::string ascii;
+                 for (int i = 0; i < 8; ++i)
+                     ascii +=
+                         noise[i] >= 0x20 && noise[i] < 0x7F && noise[i] != '"' ? static_cast<char>(noise[i]) : '.';
+                 return hex + "... (\"" + ascii + "\")";
+             }()},
+        {"MIDI file cut short", "cut.mid", midi,
+         "a Standard MIDI File cut short: a track runs past the end of the file"},
         {"patch cut short", "cut.002", patch, "an SCI patch cut short: 1000 bytes, at least 3074 needed"},
     };
 }
@@ -68,12 +74,13 @@ TEST_F(BankTest, RefusesToRelabelADumpCutShort) {
     dir.write("cut.syx", cut);
 
     const fixture::RunResult shown = run({"show", "cut.syx"});
-    const std::string head = "cut.syx: SysEx file, 5000 bytes, 1 SysEx message\n"
-                             "message 1 at offset 0, 5000 bytes: a bank dump cut short (standard 6363-byte dump): "
-                             "cut inside voice 38; 37 voices arrived whole\n"
-                             "  voices that arrived whole (count bytes and checksum holding):\n"
-                             "  voice       algorithm  feedback  transpose  operators  name\n"
-                             "  cut.syx:1   ";
+    const std::string head =
+        "cut.syx: SysEx file, 5000 bytes, 1 SysEx message\n"
+        "message 1 at offset 0, 5000 bytes: a bank dump cut short (standard 6363-byte dump): "
+        "cut inside voice 38; 37 voices arrived whole\n"
+        "  voices that arrived whole (count bytes and checksum holding):\n"
+        "  voice       algorithm  feedback  transpose  operators  name\n"
+        "  cut.syx:1   ";
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.out.substr(0, consoleText(head).size()), consoleText(head));
     EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 4 + 37);

@@ -21,7 +21,6 @@ struct BankCommand {
 
 inline BankCommand& bankCommand() {
     fixture::TestedPrograms& programs = fixture::testedPrograms();
-    static BankCommand command{programs.paths["talvex-bank"], programs.paths["talvex"], programs.via,
-                               programs.windows};
+    static BankCommand command{programs.paths["talvex-bank"], programs.paths["talvex"], programs.via, programs.windows};
     return command;
 }

@@ -93,8 +93,8 @@ TEST_F(RoundTripTest, ExtractGivesBackTheDumpsTalvexConverted) {
     };
     const std::vector<Case> cases = {
         {"the example banks", fixture::makeBankDump(0, 0), fixture::makeBankDump(1, 1), "TALVEX 0", "TALVEX 1"},
-        {"the same voices twice", fixture::makeBankDump(0, 7), fixture::makeBankDumpOn(0, 1, 7, "SAME    "),
-         "TALVEX 0", "SAME    "},
+        {"the same voices twice", fixture::makeBankDump(0, 7), fixture::makeBankDumpOn(0, 1, 7, "SAME    "), "TALVEX 0",
+         "SAME    "},
         {"names of 8 characters", fixture::makeBankDumpOn(0, 0, 20, "12345678"),
          fixture::makeBankDumpOn(0, 1, 21, "~ ~ ~ ~ "), "12345678", "~ ~ ~ ~ "},
     };
@@ -104,9 +104,9 @@ TEST_F(RoundTripTest, ExtractGivesBackTheDumpsTalvexConverted) {
         dir.write("in1.syx", c.bank1);
         ASSERT_EQ(talvex({"in0.syx", "in1.syx", "PATCH.002"}, "y\n").exitCode, 0);
 
-        EXPECT_TRUE(ranAs(run({"extract", "--force", "--name0", c.name0, "--name1", c.name1, "PATCH.002", "out0.syx",
-                               "out1.syx"}),
-                          0, wrote("out0.syx", 0, c.name0) + wrote("out1.syx", 1, c.name1)));
+        EXPECT_TRUE(ranAs(
+            run({"extract", "--force", "--name0", c.name0, "--name1", c.name1, "PATCH.002", "out0.syx", "out1.syx"}), 0,
+            wrote("out0.syx", 0, c.name0) + wrote("out1.syx", 1, c.name1)));
         EXPECT_EQ(read("out0.syx"), c.bank0);
         EXPECT_EQ(read("out1.syx"), c.bank1);
     }

@@ -26,12 +26,12 @@ TEST_F(NamesTest, ReadsAndWritesNamesInAnyScript) {
     dir.write("Ωmega0.syx", in);
     dir.write("Omega0.syx", decoy);  // what a code page would make of the name
 
-    EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "Ωmega0.syx", "银行1.syx"}), 0,
-                      wrote("银行1.syx", 1, "TALVEX 0")));
+    EXPECT_TRUE(
+        ranAs(run({"relabel", "--bank", "1", "Ωmega0.syx", "银行1.syx"}), 0, wrote("银行1.syx", 1, "TALVEX 0")));
     EXPECT_TRUE(ranAs(talvex({"Ωmega0.syx", "银行1.syx", "Ωx.002"}), 0, kBanner + "\n" + kSuccess));
-    EXPECT_TRUE(ranAs(run({"extract", "--name0", "TALVEX 0", "Ωx.002", "βack0.syx"}), 0,
-                      wrote("βack0.syx", 0, "TALVEX 0"),
-                      "talvex-bank: warning: Ωx.002: bank 1 not written; name a second output file (BANK1) to write it\n"));
+    EXPECT_TRUE(
+        ranAs(run({"extract", "--name0", "TALVEX 0", "Ωx.002", "βack0.syx"}), 0, wrote("βack0.syx", 0, "TALVEX 0"),
+              "talvex-bank: warning: Ωx.002: bank 1 not written; name a second output file (BANK1) to write it\n"));
 
     EXPECT_EQ(files(), (Files{{"Ωmega0.syx", in},
                               {"Omega0.syx", decoy},

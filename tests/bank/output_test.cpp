@@ -1,8 +1,8 @@
 // The guard of every file talvex-bank writes: never over an input, an
 // existing file only after the question or --force, and nothing but the old
 // file or the whole new one at its path, whatever goes wrong.
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -40,8 +40,8 @@ TEST_F(OutputTest, ReplacesAnExistingFileOnlyOnYes) {
     for (const std::string answer : {"n\n", "N\n", "yes\n", "", "\n\n"}) {
         SCOPED_TRACE(answer);
         dir.write("out.syx", kOldFile);
-        EXPECT_TRUE(ranAs(run(relabel, answer), 1, "out.syx: " + kQuestion,
-                          "talvex-bank: out.syx: exists; not replaced\n"));
+        EXPECT_TRUE(
+            ranAs(run(relabel, answer), 1, "out.syx: " + kQuestion, "talvex-bank: out.syx: exists; not replaced\n"));
         EXPECT_EQ(files(), (Files{{"in.syx", in}, {"out.syx", kOldFile}}));
     }
 }
@@ -66,25 +66,25 @@ TEST_F(OutputTest, ExtractAsksAboutEachOutputFirst) {
                       "a.syx: " + kQuestion + "b.syx: " + kQuestion, "talvex-bank: b.syx: exists; not replaced\n"));
     EXPECT_EQ(files(), before);
 
-    EXPECT_TRUE(ranAs(run({"extract", "PATCH.002", "a.syx", "b.syx"}, "y\ny\n"), 0,
-                      "a.syx: " + kQuestion + "b.syx: " + kQuestion + wrote("a.syx", 0, "PATCH 0 ") +
-                          wrote("b.syx", 1, "PATCH 1 ")));
+    EXPECT_TRUE(ranAs(
+        run({"extract", "PATCH.002", "a.syx", "b.syx"}, "y\ny\n"), 0,
+        "a.syx: " + kQuestion + "b.syx: " + kQuestion + wrote("a.syx", 0, "PATCH 0 ") + wrote("b.syx", 1, "PATCH 1 ")));
     EXPECT_EQ(read("a.syx"), fixture::makeBankDumpOn(0, 0, 0, "PATCH 0 "));
 }
 
 TEST_F(OutputTest, NeverWritesOverTheInput) {
     fs::create_directory(dir.path("sub"));
-    std::vector<std::pair<std::string, std::string>> cases = {{"in.syx", "in.syx"}, {"./in.syx", "in.syx"},
-                                                              {"sub/../in.syx", "in.syx"}};
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"in.syx", "in.syx"}, {"./in.syx", "in.syx"}, {"sub/../in.syx", "in.syx"}};
     fs::create_symlink("in.syx", dir.path("link.syx"));
     fs::create_hard_link(dir.path("in.syx"), dir.path("hard.syx"));
     cases.insert(cases.end(), {{"link.syx", "in.syx"}, {"hard.syx", "in.syx"}});
     const Files before = files();
     for (const auto& [path, input] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(ranAs(run({"relabel", "--force", "--bank", "1", input, path}, "y\n"), 1, "",
-                          "talvex-bank: " + path + ": is the same file as " + input +
-                              "; give the output another name\n"));
+        EXPECT_TRUE(
+            ranAs(run({"relabel", "--force", "--bank", "1", input, path}, "y\n"), 1, "",
+                  "talvex-bank: " + path + ": is the same file as " + input + "; give the output another name\n"));
         EXPECT_EQ(files(), before);
     }
 }
@@ -110,8 +110,8 @@ TEST_F(OutputTest, ReplacesTheTargetOfALink) {
     dir.write("sub/target.syx", kOldFile);
     fs::create_symlink("sub/target.syx", dir.path("out.syx"));
 
-    EXPECT_TRUE(ranAs(run({"relabel", "--force", "--bank", "1", "in.syx", "out.syx"}), 0,
-                      wrote("out.syx", 1, "TALVEX 0")));
+    EXPECT_TRUE(
+        ranAs(run({"relabel", "--force", "--bank", "1", "in.syx", "out.syx"}), 0, wrote("out.syx", 1, "TALVEX 0")));
     EXPECT_TRUE(fs::is_symlink(dir.path("out.syx")));
     EXPECT_EQ(files(), (Files{{"in.syx", in}, {"sub/target.syx", out}}));
 }
@@ -206,9 +206,9 @@ TEST_F(OutputTest, RefusesTwoOutputsThatAreOneFile) {
     const Files before = files();
     for (const auto& [first, second] : cases) {
         SCOPED_TRACE(first + " " + second);
-        EXPECT_TRUE(ranAs(run({"extract", "PATCH.002", first, second}), 1, "",
-                          "talvex-bank: " + second + ": is the same file as " + first +
-                              "; give the output another name\n"));
+        EXPECT_TRUE(
+            ranAs(run({"extract", "PATCH.002", first, second}), 1, "",
+                  "talvex-bank: " + second + ": is the same file as " + first + "; give the output another name\n"));
         EXPECT_EQ(files(), before);
     }
 }
@@ -250,9 +250,10 @@ TEST_F(OutputTest, RefusesAnOutputThatIsStandardOutputOnWindows) {
     if (!bankCommand().windows || bankCommand().via.empty()) GTEST_SKIP() << "a Windows build under an emulator";
     dir.write("log.txt", "log\n");
     // "$1" is the emulator, "$2" the program, as cmd.exe names it.
-    const fixture::RunResult result = runShell(
-        dir.root(), "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
-                    "\"$1\" cmd /c \"$exe relabel --force --bank 1 in.syx log.txt >> log.txt\" < /dev/null; echo $?");
+    const fixture::RunResult result =
+        runShell(dir.root(),
+                 "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
+                 "\"$1\" cmd /c \"$exe relabel --force --bank 1 in.syx log.txt >> log.txt\" < /dev/null; echo $?");
     EXPECT_EQ(result.out, "1\n");
     EXPECT_EQ(result.err, consoleText("talvex-bank: log.txt: is standard output; give the output another name\n"));
     EXPECT_EQ(read("log.txt"), bytesOf("log\n"));
@@ -270,10 +271,15 @@ TEST_F(OutputTest, ExtractWritesBothBanksWhenTheConsoleIsGone) {
     const std::string second = "b.syx: " + kQuestion;
     // The reader answers the first question, takes the second, then closes
     // its end of the pipe before the second answer is given.
-    const std::string script = "\"$@\" extract PATCH.002 a.syx b.syx <> answer | "
-                               "{ head -c " + std::to_string(first.size()) + " > shown; echo y > answer; "
-                               "head -c " + std::to_string(second.size()) + " >> shown; exec 0<&-; echo y > answer; }; "
-                               "echo \"${PIPESTATUS[0]}\"";
+    const std::string script =
+        "\"$@\" extract PATCH.002 a.syx b.syx <> answer | "
+        "{ head -c " +
+        std::to_string(first.size()) +
+        " > shown; echo y > answer; "
+        "head -c " +
+        std::to_string(second.size()) +
+        " >> shown; exec 0<&-; echo y > answer; }; "
+        "echo \"${PIPESTATUS[0]}\"";
 
     const fixture::RunResult result = runShell(dir.root(), script);
 
@@ -306,8 +312,8 @@ TEST_F(OutputTest, AnEmptyNameIsAUsageError) {
 TEST_F(OutputTest, RefusesARelativeOutputInARemovedDirectory) {
     SKIP_ON_WINDOWS("a removed working directory");
     const std::string in = dir.path("in.syx");
-    const std::string script = "mkdir gone && cd gone && rmdir ../gone && \"$@\" relabel --bank 1 '" + in +
-                               "' out.syx; echo $?";
+    const std::string script =
+        "mkdir gone && cd gone && rmdir ../gone && \"$@\" relabel --bank 1 '" + in + "' out.syx; echo $?";
     const fixture::RunResult result = runShell(dir.root(), script);
     EXPECT_EQ(result.out, "1\n");
     EXPECT_EQ(result.err, "talvex-bank: out.syx: cannot create a file beside it: No such file or directory\n");
@@ -330,8 +336,8 @@ TEST_F(OutputTest, AFullStandardOutputIsAnError) {
 TEST_F(OutputTest, WritesThroughALinkToNothing) {
     SKIP_ON_WINDOWS("symbolic links");
     fs::create_symlink("nowhere.syx", dir.path("dangling.syx"));
-    EXPECT_TRUE(ranAs(run({"relabel", "--bank", "1", "in.syx", "dangling.syx"}), 0,
-                      wrote("dangling.syx", 1, "TALVEX 0")));
+    EXPECT_TRUE(
+        ranAs(run({"relabel", "--bank", "1", "in.syx", "dangling.syx"}), 0, wrote("dangling.syx", 1, "TALVEX 0")));
     EXPECT_TRUE(fs::is_symlink(dir.path("dangling.syx")));
     EXPECT_EQ(fs::read_symlink(dir.path("dangling.syx")), "nowhere.syx");
     EXPECT_EQ(read("nowhere.syx"), out);

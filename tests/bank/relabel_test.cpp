@@ -14,10 +14,10 @@ Bytes standardOf(std::uint8_t bank, int seed, const std::string& name) {
 
 TEST_F(BankTest, RelabelsABankFromAnySource) {
     const Bytes archive = fixture::makeBankDumpOn(0x00, 0, 1, "ARCHIVE");
-    const Bytes several = fixture::joinMessages(
-        {fixture::makeBankDump(0, 2), fixture::makeVoiceDump(0, 0, fixture::voiceBytes(9, 9)),
-         fixture::makeOlderBankDump(0x04, 3, "OLDER")},
-        {0x00, 0x00});
+    const Bytes several =
+        fixture::joinMessages({fixture::makeBankDump(0, 2), fixture::makeVoiceDump(0, 0, fixture::voiceBytes(9, 9)),
+                               fixture::makeOlderBankDump(0x04, 3, "OLDER")},
+                              {0x00, 0x00});
     struct Case {
         std::string label;
         Bytes in;
@@ -26,25 +26,55 @@ TEST_F(BankTest, RelabelsABankFromAnySource) {
         std::string said;
     };
     const std::vector<Case> cases = {
-        {"archive bank 0 to bank 1", archive, {"--bank", "1"}, standardOf(1, 1, "ARCHIVE"),
+        {"archive bank 0 to bank 1",
+         archive,
+         {"--bank", "1"},
+         standardOf(1, 1, "ARCHIVE"),
          wrote("out.syx", 1, "ARCHIVE\\x00")},
-        {"any channel and ROM bank", fixture::makeBankDumpOn(0x0F, 5, 4, "ROM 5"), {"--bank", "0"},
-         standardOf(0, 4, "ROM 5"), wrote("out.syx", 0, "ROM 5\\x00\\x00\\x00")},
-        {"older form", fixture::makeOlderBankDump(0x07, 5, "OLDFORM "), {"--bank", "1"},
-         standardOf(1, 5, "OLDFORM "), wrote("out.syx", 1, "OLDFORM ")},
-        {"second of several", several, {"--bank", "0", "--pick", "2"}, standardOf(0, 3, "OLDER"),
+        {"any channel and ROM bank",
+         fixture::makeBankDumpOn(0x0F, 5, 4, "ROM 5"),
+         {"--bank", "0"},
+         standardOf(0, 4, "ROM 5"),
+         wrote("out.syx", 0, "ROM 5\\x00\\x00\\x00")},
+        {"older form",
+         fixture::makeOlderBankDump(0x07, 5, "OLDFORM "),
+         {"--bank", "1"},
+         standardOf(1, 5, "OLDFORM "),
+         wrote("out.syx", 1, "OLDFORM ")},
+        {"second of several",
+         several,
+         {"--bank", "0", "--pick", "2"},
+         standardOf(0, 3, "OLDER"),
          wrote("out.syx", 0, "OLDER\\x00\\x00\\x00")},
-        {"first of several", several, {"--pick", "1", "--bank", "6"}, standardOf(6, 2, "TALVEX 0"),
+        {"first of several",
+         several,
+         {"--pick", "1", "--bank", "6"},
+         standardOf(6, 2, "TALVEX 0"),
          wrote("out.syx", 6, "TALVEX 0")},
-        {"in a MIDI file", fixture::makeMidiFile({archive}), {"--bank", "1"}, standardOf(1, 1, "ARCHIVE"),
+        {"in a MIDI file",
+         fixture::makeMidiFile({archive}),
+         {"--bank", "1"},
+         standardOf(1, 1, "ARCHIVE"),
          wrote("out.syx", 1, "ARCHIVE\\x00")},
-        {"bank 1 of a patch", fixture::expectedPatch(6, 7), {"--bank", "0", "--pick", "1"},
-         standardOf(0, 7, "PATCH 1 "), wrote("out.syx", 0, "PATCH 1 ")},
-        {"a patch, named", fixture::expectedPatch(6, 7), {"--bank", "1", "--pick", "0", "--name", "GAME"},
-         standardOf(1, 6, "GAME    "), wrote("out.syx", 1, "GAME    ")},
-        {"renamed", archive, {"--bank", "1", "--name", "MY BANK"}, standardOf(1, 1, "MY BANK "),
+        {"bank 1 of a patch",
+         fixture::expectedPatch(6, 7),
+         {"--bank", "0", "--pick", "1"},
+         standardOf(0, 7, "PATCH 1 "),
+         wrote("out.syx", 0, "PATCH 1 ")},
+        {"a patch, named",
+         fixture::expectedPatch(6, 7),
+         {"--bank", "1", "--pick", "0", "--name", "GAME"},
+         standardOf(1, 6, "GAME    "),
+         wrote("out.syx", 1, "GAME    ")},
+        {"renamed",
+         archive,
+         {"--bank", "1", "--name", "MY BANK"},
+         standardOf(1, 1, "MY BANK "),
          wrote("out.syx", 1, "MY BANK ")},
-        {"renamed to nothing", archive, {"--bank", "1", "--name", ""}, standardOf(1, 1, "        "),
+        {"renamed to nothing",
+         archive,
+         {"--bank", "1", "--name", ""},
+         standardOf(1, 1, "        "),
          wrote("out.syx", 1, "        ")},
     };
     for (const Case& c : cases) {
@@ -101,18 +131,20 @@ TEST_F(BankTest, RelabelsASpoiledDumpAsItIs) {
 }
 
 TEST_F(BankTest, RefusesABankItCannotPick) {
-    const Bytes several = fixture::joinMessages(
-        {fixture::makeBankDump(0, 2), fixture::makeOlderBankDump(0x04, 3, "OLDER"), fixture::makeBankDumpOn(0, 5, 4, "ROM\x01")},
-        {});
+    const Bytes several =
+        fixture::joinMessages({fixture::makeBankDump(0, 2), fixture::makeOlderBankDump(0x04, 3, "OLDER"),
+                               fixture::makeBankDumpOn(0, 5, 4, "ROM\x01")},
+                              {});
     dir.write("several.syx", several);
     dir.write("voice.syx", fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)));
     dir.write("PATCH.002", fixture::expectedPatch(0, 1));
     Bytes oneBank = fixture::expectedPatch(0, 1);
     oneBank.resize(3074);
     dir.write("one.002", oneBank);
-    const std::string severalList = "\n  --pick 1: standard 6363-byte dump at offset 0, bank byte 0, \"TALVEX 0\"\n"
-                                    "  --pick 2: older 6360-byte dump at offset 6363, \"OLDER\\x00\\x00\\x00\"\n"
-                                    "  --pick 3: standard 6363-byte dump at offset 12723, bank byte 5, \"ROM\\x01\\x00\\x00\\x00\\x00\"\n";
+    const std::string severalList =
+        "\n  --pick 1: standard 6363-byte dump at offset 0, bank byte 0, \"TALVEX 0\"\n"
+        "  --pick 2: older 6360-byte dump at offset 6363, \"OLDER\\x00\\x00\\x00\"\n"
+        "  --pick 3: standard 6363-byte dump at offset 12723, bank byte 5, \"ROM\\x01\\x00\\x00\\x00\\x00\"\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"several.syx"}, "talvex-bank: several.syx: holds 3 banks; choose one with --pick 1 to 3:" + severalList},
         {{"--pick", "4", "several.syx"},
@@ -199,7 +231,8 @@ TEST_F(BankTest, RefusesANumberOutOfRange) {
 }
 
 TEST_F(BankTest, AnswersHelpAndVersionForEachCommand) {
-    for (const std::vector<std::string>& prefix : std::vector<std::vector<std::string>>{{}, {"show"}, {"relabel"}, {"extract"}}) {
+    for (const std::vector<std::string>& prefix :
+         std::vector<std::vector<std::string>>{{}, {"show"}, {"relabel"}, {"extract"}}) {
         SCOPED_TRACE(testing::PrintToString(prefix));
         std::vector<std::string> version = prefix;
         version.push_back("--version");
@@ -209,7 +242,8 @@ TEST_F(BankTest, AnswersHelpAndVersionForEachCommand) {
         const fixture::RunResult r = run(help);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_NE(r.out.find("Usage: talvex-bank" + (prefix.empty() ? "" : " " + prefix[0])), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Usage: talvex-bank" + (prefix.empty() ? "" : " " + prefix[0])), std::string::npos)
+            << r.out;
     }
 }
 

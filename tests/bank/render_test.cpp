@@ -43,14 +43,22 @@ TEST_F(RenderTest, WritesOneNoteAsAWavFileAtEitherRate) {
         std::string said;
     };
     const std::vector<Case> cases = {
-        {{"bank.syx:2", "a.wav"}, 44100, 88200,
+        {{"bank.syx:2", "a.wav"},
+         44100,
+         88200,
          "note 60, velocity 127, 1 s on, 1 s released, 88200 samples at 44100 Hz"},
-        {{"--rate", "62500", "--note", "69", "--velocity", "80", "bank.syx:2", "a.wav"}, 62500, 125000,
+        {{"--rate", "62500", "--note", "69", "--velocity", "80", "bank.syx:2", "a.wav"},
+         62500,
+         125000,
          "note 69, velocity 80, 1 s on, 1 s released, 125000 samples at 62500 Hz"},
         // round(0.25 x 62500) + round(0.5 x 62500) chip samples, then floor(n x 441 / 625)
-        {{"--on", "0.25", "--release", "0.5", "bank.syx:2", "a.wav"}, 44100, 33075,
+        {{"--on", "0.25", "--release", "0.5", "bank.syx:2", "a.wav"},
+         44100,
+         33075,
          "note 60, velocity 127, 0.25 s on, 0.5 s released, 33075 samples at 44100 Hz"},
-        {{"--on", "0", "--release", "0", "bank.syx:2", "a.wav"}, 44100, 0,
+        {{"--on", "0", "--release", "0", "bank.syx:2", "a.wav"},
+         44100,
+         0,
          "note 60, velocity 127, 0 s on, 0 s released, 0 samples at 44100 Hz"},
     };
     const Bytes voice2 = fixture::voiceBytes(3, 1);
@@ -59,7 +67,7 @@ TEST_F(RenderTest, WritesOneNoteAsAWavFileAtEitherRate) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         std::vector<std::string> args = {"render", "--force"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        EXPECT_TRUE(ranAs(run(args), 0, consoleText("wrote a.wav: \"" + name + "\" from bank.syx:2, " + c.said + "\n")));
+        EXPECT_TRUE(ranAs(run(args), 0, "wrote a.wav: \"" + name + "\" from bank.syx:2, " + c.said + "\n"));
         const Bytes wav = read("a.wav");
         ASSERT_EQ(wav.size(), 44 + 2 * c.samples);
         EXPECT_EQ(Bytes(wav.begin(), wav.begin() + 44), wavHeader(c.rate, c.samples));
@@ -78,9 +86,11 @@ TEST_F(RenderTest, AVoiceNeverGivenASoundIsSilent) {
 
 TEST_F(RenderTest, RefusesSettingsOutOfRangeAsUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--note", "128"}, {"--note", "-1"},        {"--velocity", "0"},   {"--velocity", "128"},
-        {"--on", "-0.5"},  {"--on", "60.5"},        {"--release", "nan"},  {"--release", "1s"},
-        {"--rate", "48000"}, {"--note", "99999999999999999999"},
+        {"--note", "128"},    {"--note", "-1"},
+        {"--velocity", "0"},  {"--velocity", "128"},
+        {"--on", "-0.5"},     {"--on", "60.5"},
+        {"--release", "nan"}, {"--release", "1s"},
+        {"--rate", "48000"},  {"--note", "99999999999999999999"},
     };
     for (const auto& options : cases) {
         SCOPED_TRACE(testing::PrintToString(options));
@@ -120,8 +130,8 @@ TEST_F(RenderTest, TakesOneVoiceThatTheFileHolds) {
 
 TEST_F(RenderTest, AsksBeforeReplacingAFile) {
     dir.write("a.wav", kOldFile);
-    EXPECT_TRUE(ranWithReason(run({"render", "bank.syx:1", "a.wav"}, "n\n"), 1,
-                              consoleText("a.wav: " + std::string(kQuestion)), "talvex-bank: a.wav: "));
+    EXPECT_TRUE(ranWithReason(run({"render", "bank.syx:1", "a.wav"}, "n\n"), 1, "a.wav: " + std::string(kQuestion),
+                              "talvex-bank: a.wav: "));
     EXPECT_EQ(read("a.wav"), kOldFile);
 }
 

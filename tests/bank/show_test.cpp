@@ -36,7 +36,8 @@ std::size_t refWidth(const std::string& prefix, int last) {
 // `prefix` is the reference before the voice's number: "bank0.syx:".
 std::string voiceTable(const std::string& prefix, int seed) {
     const std::size_t width = refWidth(prefix, 48);
-    std::string table = "  " + padded("voice", width) + "  bankfile1  bankfile2  algorithm  feedback  transpose  operators  name\n";
+    std::string table =
+        "  " + padded("voice", width) + "  bankfile1  bankfile2  algorithm  feedback  transpose  operators  name\n";
     for (int k = 0; k < 48; ++k) {
         char programs[64];
         std::snprintf(programs, sizeof programs, "%9d%11d  ", k, k + 48);
@@ -73,7 +74,8 @@ TEST_F(BankTest, ShowsAStandardDump) {
                       "  bank byte: 0, a RAM bank\n"
                       "  bank name: \"TALVEX 0\"\n" +
                           kAllHold + voiceTable("bank0.syx:", 0) +
-                          "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bank0.syx "
+                          "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank "
+                          "relabel --bank 1 bank0.syx "
                           "bank0-bank1.syx\n"
                           "\n"
                           "bank1.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -83,7 +85,8 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 1, a RAM bank\n"
                           "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable("bank1.syx:", 1) +
-                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 bank1.syx bank1-bank0.syx; "
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 "
+                          "bank1.syx bank1-bank0.syx; "
                           "bankfile2 yes\n"
                           "\n"
                           "rom.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
@@ -93,8 +96,10 @@ TEST_F(BankTest, ShowsAStandardDump) {
                           "  bank byte: 4, a ROM bank\n"
                           "  bank name: \"ROM 4\\x00\\x00\\x00\"\n" +
                           kAllHold + voiceTable("rom.syx:", 2) +
-                          "  talvex: bankfile1 no (a dump of bank 4, not of bank 0), fix: talvex-bank relabel --bank 0 rom.syx rom-bank0.syx; "
-                          "bankfile2 no (a dump of bank 4, not of bank 1), fix: talvex-bank relabel --bank 1 rom.syx rom-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 4, not of bank 0), fix: talvex-bank relabel --bank 0 "
+                          "rom.syx rom-bank0.syx; "
+                          "bankfile2 no (a dump of bank 4, not of bank 1), fix: talvex-bank relabel --bank 1 rom.syx "
+                          "rom-bank1.syx\n"));
 }
 
 // Every message of a file of several, each for what it is; the bank dumps
@@ -110,10 +115,10 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
     voice[11] = 0x50;  // operators 1 and 3
     voice[1] = 0x01;   // a name byte outside printable ASCII
     voice[2] = '"';
-    const Bytes file = fixture::joinMessages({fixture::makeOlderBankDump(0x02, 3, "OLD ONE "), other,
-                                              fixture::makeVoiceDump(0x01, 2, voice), cut,
-                                              fixture::makeBankDumpOn(0x00, 9, 4, "BAD BANK")},
-                                             {0x00});
+    const Bytes file = fixture::joinMessages(
+        {fixture::makeOlderBankDump(0x02, 3, "OLD ONE "), other, fixture::makeVoiceDump(0x01, 2, voice), cut,
+         fixture::makeBankDumpOn(0x00, 9, 4, "BAD BANK")},
+        {0x00});
     dir.write("all.syx", file);
 
     EXPECT_TRUE(ranAs(run({"show", "all.syx"}), 0,
@@ -124,8 +129,10 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                       "  bank byte: none in this form\n"
                       "  bank name: \"OLD ONE \"\n" +
                           kAllHold + voiceTable("all.syx:1:", 3) +
-                          "  talvex: bankfile1 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 0 --pick 1 all.syx "
-                          "all-1-bank0.syx; bankfile2 no (the older form, which carries no bank number), fix: talvex-bank relabel --bank 1 --pick 1 all.syx "
+                          "  talvex: bankfile1 no (the older form, which carries no bank number), fix: talvex-bank "
+                          "relabel --bank 0 --pick 1 all.syx "
+                          "all-1-bank0.syx; bankfile2 no (the older form, which carries no bank number), fix: "
+                          "talvex-bank relabel --bank 1 --pick 1 all.syx "
                           "all-1-bank1.syx\n"
                           "message 2 at offset 6362, 6 bytes: not an FB-01 message: F0 7E 00 06 01 F7 (\".~..."
                           ".\")\n"
@@ -143,8 +150,10 @@ TEST_F(BankTest, ShowsEveryMessageOfAFileOfSeveral) {
                           "  bank byte: 9, invalid (the banks are 0-6)\n"
                           "  bank name: \"BAD BANK\"\n" +
                           kAllHold + voiceTable("all.syx:2:", 4) +
-                          "  talvex: bankfile1 no (a dump of bank 9, not of bank 0), fix: talvex-bank relabel --bank 0 --pick 2 all.syx "
-                          "all-2-bank0.syx; bankfile2 no (a dump of bank 9, not of bank 1), fix: talvex-bank relabel --bank 1 --pick 2 all.syx "
+                          "  talvex: bankfile1 no (a dump of bank 9, not of bank 0), fix: talvex-bank relabel --bank 0 "
+                          "--pick 2 all.syx "
+                          "all-2-bank0.syx; bankfile2 no (a dump of bank 9, not of bank 1), fix: talvex-bank relabel "
+                          "--bank 1 --pick 2 all.syx "
                           "all-2-bank1.syx\n"));
 }
 
@@ -159,8 +168,10 @@ TEST_F(BankTest, ShowsAMidiFile) {
                       "  bank byte: 1, a RAM bank\n"
                       "  bank name: \"TALVEX 1\"\n" +
                           kAllHold + voiceTable("song.mid:", 6) +
-                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 song.mid song-bank0.syx; "
-                          "bankfile2 no (the dump comes with other bytes around it), fix: talvex-bank relabel --bank 1 song.mid song-bank1.syx\n"));
+                          "  talvex: bankfile1 no (a dump of bank 1, not of bank 0), fix: talvex-bank relabel --bank 0 "
+                          "song.mid song-bank0.syx; "
+                          "bankfile2 no (the dump comes with other bytes around it), fix: talvex-bank relabel --bank 1 "
+                          "song.mid song-bank1.syx\n"));
 }
 
 TEST_F(BankTest, ShowsAPatch) {
@@ -176,7 +187,8 @@ TEST_F(BankTest, ShowsAPatch) {
                       "  header: 89 00, resource type 9, no further header bytes\n"
                       "  banks: 2\n"
                       "bank 0 of the patch (--pick 0)\n" +
-                          patchTable("PATCH.002", 7, 0, 95) + "bank 1 of the patch (--pick 1)\n" + patchTable("PATCH.002", 8, 1, 95) +
+                          patchTable("PATCH.002", 7, 0, 95) + "bank 1 of the patch (--pick 1)\n" +
+                          patchTable("PATCH.002", 8, 1, 95) +
                           "  talvex: takes dumps, not a patch; the banks as dumps: talvex-bank extract PATCH.002 "
                           "PATCH-bank0.syx PATCH-bank1.syx\n"
                           "\n"
@@ -203,18 +215,20 @@ TEST_F(BankTest, ShowsAndWarnsOfASpoiledDump) {
 
     const fixture::RunResult shown = run({"show", "bad.syx"});
 
-    const std::string expected = "bad.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
-                                 "message 1 at offset 0, 6363 bytes: bank dump\n"
-                                 "  form: standard 6363-byte dump\n"
-                                 "  system channel: 0\n"
-                                 "  bank byte: 0, a RAM bank\n"
-                                 "  bank name: \"TALVEX 0\"\n"
-                                 "  packages: bad: name checksum, voice 3 checksum, voice 7 count bytes\n"
-                                 "  high bits set, masked: name\n"
-                                 "  end: no F7\n" +
-                                 voiceTable("bad.syx:", 0) +
-                                 "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 bad.syx "
-                                 "bad-bank1.syx\n";
+    const std::string expected =
+        "bad.syx: SysEx file, 6363 bytes, 1 SysEx message\n"
+        "message 1 at offset 0, 6363 bytes: bank dump\n"
+        "  form: standard 6363-byte dump\n"
+        "  system channel: 0\n"
+        "  bank byte: 0, a RAM bank\n"
+        "  bank name: \"TALVEX 0\"\n"
+        "  packages: bad: name checksum, voice 3 checksum, voice 7 count bytes\n"
+        "  high bits set, masked: name\n"
+        "  end: no F7\n" +
+        voiceTable("bad.syx:", 0) +
+        "  talvex: bankfile1 yes; bankfile2 no (a dump of bank 0, not of bank 1), fix: talvex-bank relabel --bank 1 "
+        "bad.syx "
+        "bad-bank1.syx\n";
     EXPECT_TRUE(ranAs(shown, 0, expected,
                       "talvex-bank: warning: bad.syx: bank dump 1 at offset 0: count bytes or checksums do not hold "
                       "(name checksum, voice 3 checksum, voice 7 count bytes); taken as they are\n"
@@ -237,8 +251,7 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
     const fixture::RunResult shown = run({"show", "--json", "two.syx", "PATCH.002", "missing.syx"});
 
     ASSERT_EQ(shown.exitCode, 1);
-    EXPECT_EQ(withoutCarriageReturns(shown.err),
-              "talvex-bank: missing.syx: cannot open: No such file or directory\n");
+    EXPECT_EQ(withoutCarriageReturns(shown.err), "talvex-bank: missing.syx: cannot open: No such file or directory\n");
     const auto json = nlohmann::json::parse(withoutCarriageReturns(shown.out));
     const auto& files = json.at("files");
     ASSERT_EQ(files.size(), 3u);
@@ -273,8 +286,8 @@ TEST_F(BankTest, ShowsTheSameFactsAsJson) {
         EXPECT_EQ(listed.at("transpose"), static_cast<std::int8_t>(v[15]));
         EXPECT_EQ(listed.at("pitchBendRange"), v[59] & 0x0F);
         // operator 1 in bit 6, down to operator 4 in bit 3
-        EXPECT_EQ(listed.at("operators"), (nlohmann::json{(v[11] & 0x40) != 0, (v[11] & 0x20) != 0,
-                                                          (v[11] & 0x10) != 0, (v[11] & 0x08) != 0}));
+        EXPECT_EQ(listed.at("operators"),
+                  (nlohmann::json{(v[11] & 0x40) != 0, (v[11] & 0x20) != 0, (v[11] & 0x10) != 0, (v[11] & 0x08) != 0}));
         EXPECT_EQ(listed.at("empty"), false);
     }
     const auto& single = two.at("messages")[1];
@@ -311,8 +324,8 @@ fixture::RunResult runPrinted(const fixture::TempDir& dir, const std::string& co
     options.workDir = dir.root().string();
     const std::filesystem::path program = std::filesystem::absolute(bankCommand().program);
     if (!bankCommand().windows)
-        return fixture::runProcess({"/bin/sh", "-c", "PATH='" + program.parent_path().string() + "':\"$PATH\" " + command},
-                                   options);
+        return fixture::runProcess(
+            {"/bin/sh", "-c", "PATH='" + program.parent_path().string() + "':\"$PATH\" " + command}, options);
     std::filesystem::copy_file(program, dir.path("talvex-bank.exe"), std::filesystem::copy_options::overwrite_existing);
     const std::string line = "@" + command + "\r\n";
     dir.write("fix.bat", Bytes(line.begin(), line.end()));
@@ -358,7 +371,8 @@ TEST_F(BankTest, EscapesFileNamesAndPrintsNoCommandThatCannotBeTyped) {
     const std::string name = "a\x1B[31m\nb\xC3.syx";
     dir.write(name, fixture::makeBankDump(0, 0));
     const fixture::RunResult shown = run({"show", name});
-    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "a\\x1B[31m\\x0Ab\\xC3.syx: SysEx file, 6363 bytes, 1 SysEx message");
+    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')),
+              "a\\x1B[31m\\x0Ab\\xC3.syx: SysEx file, 6363 bytes, 1 SysEx message");
     EXPECT_NE(shown.out.find("bankfile2 no (a dump of bank 0, not of bank 1), fix: no command printed: the file's name "
                              "cannot be typed as it shows\n"),
               std::string::npos);
@@ -379,36 +393,48 @@ TEST_F(BankTest, ShowsADumpCutShortAndMarksEmptyAndRepeatedVoices) {
     Bytes voice = fixture::voiceBytes(0, 1);
     voice[0] = 'Z';  // only the name differs from voice 2 of the cut dump
     Bytes empty(64, 0x00);
-    const Bytes file = fixture::joinMessages({cut, {0xF0, 0x7D, 0xF7}, configuration,
-                                              fixture::makeVoiceDump(0, 0, voice), fixture::makeVoiceDump(0, 1, empty)},
+    const Bytes file = fixture::joinMessages({cut,
+                                              {0xF0, 0x7D, 0xF7},
+                                              configuration,
+                                              fixture::makeVoiceDump(0, 0, voice),
+                                              fixture::makeVoiceDump(0, 1, empty)},
                                              {});
     dir.write("cut.syx", file);
 
     const std::string v1 = voiceColumns(fixture::voiceBytes(0, 0));
     const std::string v2 = voiceColumns(fixture::voiceBytes(0, 1));
-    EXPECT_TRUE(ranAs(run({"show", "cut.syx"}), 0,
-                      "cut.syx: SysEx file, " + std::to_string(file.size()) + " bytes, 5 SysEx messages\n"
-                      "message 1 at offset 0, 376 bytes: a bank dump cut short (standard 6363-byte dump): cut inside "
-                      "voice 3; 2 voices arrived whole\n"
-                      "  voices that arrived whole (count bytes and checksum holding):\n"
-                      "  voice        algorithm  feedback  transpose  operators  name\n"
-                      "  cut.syx:1:1  " + v1 + "\n"
-                      "  cut.syx:1:2  " + v2 + "\n"
-                      "message 2 at offset 376, 3 bytes: not an FB-01 message: F0 7D F7 (\".}.\")\n"
-                      "message 3 at offset 379, 9 bytes: an FB-01 configuration dump, which holds no bank: F0 43 75 00 "
-                      "00 01 00 00 ... (\".Cu.....\")\n"
-                      "message 4 at offset 388, 139 bytes: single voice dump\n"
-                      "  system channel: 0\n"
-                      "  instrument: 1\n"
-                      "  package: count bytes and checksum hold\n"
-                      "  voice        algorithm  feedback  transpose  operators  name\n"
-                      "  cut.syx:2:1  " + voiceColumns(voice) + "  same sound as cut.syx:1:2\n"
-                      "message 5 at offset 527, 139 bytes: single voice dump\n"
-                      "  system channel: 0\n"
-                      "  instrument: 2\n"
-                      "  package: count bytes and checksum hold\n"
-                      "  voice        algorithm  feedback  transpose  operators  name\n"
-                      "  cut.syx:2:2          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  empty\n"));
+    EXPECT_TRUE(
+        ranAs(run({"show", "cut.syx"}), 0,
+              "cut.syx: SysEx file, " + std::to_string(file.size()) +
+                  " bytes, 5 SysEx messages\n"
+                  "message 1 at offset 0, 376 bytes: a bank dump cut short (standard 6363-byte dump): cut inside "
+                  "voice 3; 2 voices arrived whole\n"
+                  "  voices that arrived whole (count bytes and checksum holding):\n"
+                  "  voice        algorithm  feedback  transpose  operators  name\n"
+                  "  cut.syx:1:1  " +
+                  v1 +
+                  "\n"
+                  "  cut.syx:1:2  " +
+                  v2 +
+                  "\n"
+                  "message 2 at offset 376, 3 bytes: not an FB-01 message: F0 7D F7 (\".}.\")\n"
+                  "message 3 at offset 379, 9 bytes: an FB-01 configuration dump, which holds no bank: F0 43 75 00 "
+                  "00 01 00 00 ... (\".Cu.....\")\n"
+                  "message 4 at offset 388, 139 bytes: single voice dump\n"
+                  "  system channel: 0\n"
+                  "  instrument: 1\n"
+                  "  package: count bytes and checksum hold\n"
+                  "  voice        algorithm  feedback  transpose  operators  name\n"
+                  "  cut.syx:2:1  " +
+                  voiceColumns(voice) +
+                  "  same sound as cut.syx:1:2\n"
+                  "message 5 at offset 527, 139 bytes: single voice dump\n"
+                  "  system channel: 0\n"
+                  "  instrument: 2\n"
+                  "  package: count bytes and checksum hold\n"
+                  "  voice        algorithm  feedback  transpose  operators  name\n"
+                  "  cut.syx:2:2          1         0         +0       ----  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  "
+                  "empty\n"));
 
     const auto json = nlohmann::json::parse(run({"show", "--json", "cut.syx"}).out).at("files")[0].at("messages");
     EXPECT_EQ(json[0].at("kind"), "cutBankDump");
@@ -437,22 +463,22 @@ TEST_F(BankTest, ShowsWhatIsUnusualInAPatchAndRefusesOtherFormats) {
 
     const std::string shown = withoutCarriageReturns(run({"show", "cut.002", "further.002"}).out);
     EXPECT_NE(shown.find("cut.002: SCI patch, 6146 bytes\n"
-                             "  header: 89 00, resource type 9, no further header bytes\n"
-                             "  banks: 1 (the second bank after the marker AB CD is cut short; the game loads the first "
-                             "only)\nbank 0 of the patch"),
+                         "  header: 89 00, resource type 9, no further header bytes\n"
+                         "  banks: 1 (the second bank after the marker AB CD is cut short; the game loads the first "
+                         "only)\nbank 0 of the patch"),
               std::string::npos)
         << shown;
     EXPECT_NE(shown.find("further.002: SCI patch, 3075 bytes\n"
-                             "  header: 89 01 00, resource type 9, 1 further header byte (unusual: a patch has none; "
-                             "the game skips them)\n"),
+                         "  header: 89 01 00, resource type 9, 1 further header byte (unusual: a patch has none; "
+                         "the game skips them)\n"),
               std::string::npos)
         << shown;
     EXPECT_TRUE(ranAs(run({"extract", "x.png", "a.syx"}), 1, "",
                       "talvex-bank: x.png: a PNG image, not a SysEx, MIDI or patch file: it starts 89 50 4E 47 0D 0A "
                       "1A 0A ... (\".PNG....\")\n"));
     dir.write("09", Bytes{0x09});
-    EXPECT_TRUE(ranAs(run({"show", "09"}), 1, "",
-                      "talvex-bank: 09: not a SysEx, MIDI or patch file: it starts 09 (\".\")\n"));
+    EXPECT_TRUE(
+        ranAs(run({"show", "09"}), 1, "", "talvex-bank: 09: not a SysEx, MIDI or patch file: it starts 09 (\".\")\n"));
 }
 
 // 4 MiB of F0 bytes: a listing of the first messages and a count of the rest.
@@ -464,8 +490,8 @@ TEST_F(BankTest, ListsAtMostSoManyMessagesOfAFileOfThem) {
     EXPECT_EQ(shown.substr(0, shown.find('\n')), "f0.syx: SysEx file, 4194304 bytes, 4194304 SysEx messages");
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1 + 1000 + 1);
     EXPECT_NE(shown.find("\nmessage 1000 at offset 999, 1 byte: not an FB-01 message: F0 (\".\")\n"
-                             "and 4193304 more SysEx messages, none of them a bank dump, not listed (at most 1000 "
-                             "others are)\n"),
+                         "and 4193304 more SysEx messages, none of them a bank dump, not listed (at most 1000 "
+                         "others are)\n"),
               std::string::npos);
     const auto json = nlohmann::json::parse(run({"show", "--json", "f0.syx"}).out).at("files")[0];
     EXPECT_EQ(json.at("messageCount"), 4194304);

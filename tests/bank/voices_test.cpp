@@ -52,7 +52,8 @@ std::string line(const std::string& ref, const Bytes& v, const std::string& mark
 
 std::string lines(const std::string& file, const Voices& voices, std::size_t firstNumber = 1) {
     std::string text;
-    for (std::size_t k = 0; k < voices.size(); ++k) text += line(file + ":" + std::to_string(firstNumber + k), voices[k]);
+    for (std::size_t k = 0; k < voices.size(); ++k)
+        text += line(file + ":" + std::to_string(firstNumber + k), voices[k]);
     return text;
 }
 
@@ -70,7 +71,8 @@ TEST_F(BankTest, VoicesListsEveryVoiceOfEachFile) {
 
     std::string expected = lines("bank.syx", bank) + lines("PATCH.002", bankOf(2), 0);
     for (std::size_t k = 0; k < 48; ++k)
-        expected += line("PATCH.002:" + std::to_string(48 + k), bank[k], "  same sound as bank.syx:" + std::to_string(k + 1));
+        expected +=
+            line("PATCH.002:" + std::to_string(48 + k), bank[k], "  same sound as bank.syx:" + std::to_string(k + 1));
     expected += line("one.syx:1", single) + lines("two.syx:1", bankOf(4)) + lines("two.syx:2", bankOf(5));
     EXPECT_TRUE(ranAs(run({"voices", "bank.syx", "PATCH.002", "one.syx", "two.syx"}), 0, expected));
 }
@@ -91,9 +93,14 @@ TEST_F(BankTest, VoicesMarksEmptyVoicesAndTheFirstOfEachSound) {
     std::string expected;
     for (std::size_t k = 0; k < 48; ++k) {
         const std::string ref = "a.syx:" + std::to_string(k + 1);
-        std::string marks = k == 2 || k == 3 ? "  empty" : k == 9 ? "  same sound as a.syx:1" : k == 10 ? "  same sound as a.syx:2" : "";
+        std::string marks = k == 2 || k == 3 ? "  empty"
+                            : k == 9         ? "  same sound as a.syx:1"
+                            : k == 10        ? "  same sound as a.syx:2"
+                                             : "";
         if (k == 2 || k == 3)
-            expected += ref + "  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  algorithm 1  feedback 0  transpose +0  operators ----  empty\n";
+            expected += ref +
+                        "  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  algorithm 1  feedback 0  transpose +0  operators "
+                        "----  empty\n";
         else
             expected += line(ref, bank[k], marks);
     }
@@ -117,7 +124,8 @@ TEST_F(BankTest, VoicesWalksDirectoriesInSortedOrder) {
 
     EXPECT_TRUE(ranAs(run({"voices", "-r", "archive", "top.syx"}), 0,
                       line("archive" + s + "a" + s + "deep" + s + "x.syx:1", v2) +
-                          line("archive" + s + "a" + s + "y.syx:1", v3) + line("archive" + s + "b" + s + "z.syx:1", v1) +
+                          line("archive" + s + "a" + s + "y.syx:1", v3) +
+                          line("archive" + s + "b" + s + "z.syx:1", v1) +
                           line("top.syx:1", v1, "  same sound as archive" + s + "b" + s + "z.syx:1"),
                       "talvex-bank: passed over 3 files that hold no voices\n"));
     EXPECT_TRUE(ranAs(run({"voices", "--recursive", "archive/b"}), 0, line("archive/b" + s + "z.syx:1", v1)));
@@ -130,10 +138,11 @@ TEST_F(BankTest, VoicesRefusesWhatItIsNamedAndCannotList) {
     const Bytes v = voiceOf(1, 0);
     dir.write("one.syx", fixture::makeVoiceDump(0, 0, v));
 
-    EXPECT_TRUE(ranAs(run({"voices", "notes.txt", "one.syx", "other.syx", "archive"}), 1, line("one.syx:1", v),
-                      "talvex-bank: notes.txt: not a SysEx, MIDI or patch file: it starts 68 65 6C 6C 6F 0A (\"hello.\")\n"
-                      "talvex-bank: other.syx: holds no voices: no bank dump, single voice dump or patch\n"
-                      "talvex-bank: archive: is a directory; -r lists the files under it\n"));
+    EXPECT_TRUE(
+        ranAs(run({"voices", "notes.txt", "one.syx", "other.syx", "archive"}), 1, line("one.syx:1", v),
+              "talvex-bank: notes.txt: not a SysEx, MIDI or patch file: it starts 68 65 6C 6C 6F 0A (\"hello.\")\n"
+              "talvex-bank: other.syx: holds no voices: no bank dump, single voice dump or patch\n"
+              "talvex-bank: archive: is a directory; -r lists the files under it\n"));
     EXPECT_TRUE(ranWithReason(run({"voices", "missing.syx"}), 1, "", "talvex-bank: missing.syx: cannot open: "));
 }
 
@@ -165,10 +174,12 @@ TEST_F(BankTest, VoicesGivesTheSameFactsAsJson) {
     ASSERT_EQ(doc["voices"].size(), 48u);
     EXPECT_EQ(doc["passedOver"], 0);
     const std::int8_t transpose = static_cast<std::int8_t>(bank[0][15]);
-    EXPECT_EQ(doc["voices"][0], nlohmann::json::parse(
-        "{\"reference\": \"a.syx:1\", \"name\": \"TALVB01\", \"algorithm\": " + std::to_string((bank[0][12] & 7) + 1) +
-        ", \"feedback\": " + std::to_string(bank[0][12] >> 3 & 7) + ", \"transpose\": " + std::to_string(transpose) +
-        ", \"operators\": [true, true, true, true], \"empty\": false, \"sameSoundAs\": null}"));
+    EXPECT_EQ(
+        doc["voices"][0],
+        nlohmann::json::parse("{\"reference\": \"a.syx:1\", \"name\": \"TALVB01\", \"algorithm\": " +
+                              std::to_string((bank[0][12] & 7) + 1) + ", \"feedback\": " +
+                              std::to_string(bank[0][12] >> 3 & 7) + ", \"transpose\": " + std::to_string(transpose) +
+                              ", \"operators\": [true, true, true, true], \"empty\": false, \"sameSoundAs\": null}"));
     EXPECT_EQ(doc["voices"][1]["empty"], true);
     EXPECT_EQ(doc["voices"][1]["sameSoundAs"], nullptr);
     EXPECT_EQ(doc["voices"][2]["name"], "Again\\x01 ");

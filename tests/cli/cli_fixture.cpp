@@ -1,7 +1,6 @@
 #include "cli_fixture.h"
 
-testing::AssertionResult gameLoads(const std::string& path, const fixture::Bytes& dump1,
-                                   const fixture::Bytes& dump2) {
+testing::AssertionResult gameLoads(const std::string& path, const fixture::Bytes& dump1, const fixture::Bytes& dump2) {
     const std::string mismatch = fixture::gameLoadMismatch(fixture::readFile(path), dump1, dump2);
     if (!mismatch.empty()) return testing::AssertionFailure() << path << ": " << mismatch;
     return testing::AssertionSuccess();

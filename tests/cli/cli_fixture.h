@@ -15,8 +15,7 @@ inline const fixture::Bytes& kOldPatch = fixture::kOldFile;
 
 // Success when the game loads the patch file at `path` with both banks and
 // sends the voices of `dump1` and `dump2` exactly (see game_loader.h).
-testing::AssertionResult gameLoads(const std::string& path, const fixture::Bytes& dump1,
-                                   const fixture::Bytes& dump2);
+testing::AssertionResult gameLoads(const std::string& path, const fixture::Bytes& dump1, const fixture::Bytes& dump2);
 
 class CliTest : public fixture::BinaryTest {
 protected:

@@ -19,17 +19,18 @@ TEST_F(CliTest, ConvertsTwoBanksIntoThePatch) {
 
 TEST_F(CliTest, ConvertsTheShippedExamples) {
     const std::string examples = TALVEX_EXAMPLES_DIR;
-    const fixture::RunResult result =
-        run({examples + "/bank0.syx", examples + "/bank1.syx", "PATCH.002"});
+    const fixture::RunResult result = run({examples + "/bank0.syx", examples + "/bank1.syx", "PATCH.002"});
 
     EXPECT_TRUE(ranAs(result, 0, kBanner + "\n" + kSuccess));
     EXPECT_EQ(fixture::readFile(dir.path("PATCH.002")), patch);  // the examples are the fixture dumps
 }
 
 TEST_F(CliTest, WrongArgumentCountPrintsUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"bank0.syx"}, {"bank0.syx", "bank1.syx"}, {"bank0.syx", "bank1.syx", "out.002", "x"},
-        {"bank0.syx", "bank1.syx", "out.002", "x", "y"}};
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"bank0.syx"},
+                                                         {"bank0.syx", "bank1.syx"},
+                                                         {"bank0.syx", "bank1.syx", "out.002", "x"},
+                                                         {"bank0.syx", "bank1.syx", "out.002", "x", "y"}};
     const Files before = files();
     for (const auto& args : cases) {
         SCOPED_TRACE(std::to_string(args.size()) + " arguments");
@@ -42,11 +43,19 @@ TEST_F(CliTest, WrongArgumentCountPrintsUsage) {
 // and the low nibble of each voice data byte is read.
 TEST_F(CliTest, ConvertsWhateverItDoesNotRead) {
     const std::vector<std::pair<std::string, std::function<void(Bytes&)>>> cases = {
-        {"voice checksums wrong", [](Bytes& d) { for (int k = 0; k < 48; ++k) d[74 + 131 * k + 130] ^= 0x55; }},
-        {"count bytes wrong", [](Bytes& d) { d[7] = d[8] = 0x7F; d[74] = d[75] = 0x00; }},
+        {"voice checksums wrong",
+         [](Bytes& d) {
+             for (int k = 0; k < 48; ++k) d[74 + 131 * k + 130] ^= 0x55;
+         }},
+        {"count bytes wrong",
+         [](Bytes& d) {
+             d[7] = d[8] = 0x7F;
+             d[74] = d[75] = 0x00;
+         }},
         {"last byte not F7", [](Bytes& d) { d[6362] = 0x00; }},
         {"bank name changed", [](Bytes& d) { d[9] = 0x0F; }},
-        {"high bits set in every data byte", [](Bytes& d) {
+        {"high bits set in every data byte",
+         [](Bytes& d) {
              for (int k = 0; k < 48; ++k)
                  for (int i = 0; i < 128; ++i) d[76 + 131 * k + i] |= 0xF0;
          }},

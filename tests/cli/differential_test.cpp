@@ -23,14 +23,10 @@ struct Prediction {
 // What talvex prints about `file` given as `name` for bank `bank`, or "" if it passes.
 std::string verdictText(const std::string& name, const File& file, std::uint8_t bank) {
     switch (fixture::dumpVerdict(file, bank)) {
-        case Verdict::missing:
-            return notFound(name);
-        case Verdict::badHeader:
-            return noHeader(name);
-        case Verdict::badSize:
-            return wrongSize(name, std::to_string(file->size()));
-        case Verdict::passes:
-            break;
+    case Verdict::missing: return notFound(name);
+    case Verdict::badHeader: return noHeader(name);
+    case Verdict::badSize: return wrongSize(name, std::to_string(file->size()));
+    case Verdict::passes: break;
     }
     return "";
 }
@@ -66,7 +62,8 @@ TEST_F(CliTest, DifferentialAgainstAnOracle) {
         const std::string replay = "seed " + std::to_string(seed) + ", run " + std::to_string(run) + ":" + pair.story;
         testing::AssertionResult ok = ranAs(result, expected.exitCode, expected.out);
         const bool written = fs::exists(dir.path("out.002"));
-        if (ok && written != (expected.exitCode == 0)) ok = testing::AssertionFailure() << "patfile written: " << written;
+        if (ok && written != (expected.exitCode == 0))
+            ok = testing::AssertionFailure() << "patfile written: " << written;
         if (ok && written && fixture::readFile(dir.path("out.002")) != expected.patch)
             ok = testing::AssertionFailure() << "patch differs from the oracle's";
         if (ok && written) ok = gameLoads(dir.path("out.002"), *files[0], *files[1]);

@@ -39,8 +39,8 @@ TEST_F(CliTest, ReportsAPatchThatCannotBeWritten) {
         fixture::RunOptions options = fixture::withInput("y\n");
         options.fileSizeLimit = c.fileSizeLimit;
 
-        EXPECT_TRUE(ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, options),
-                                  kBanner + "\n" + c.before, c.error));
+        EXPECT_TRUE(
+            ranWithReason(run({"bank0.syx", "bank1.syx", c.patfile}, options), kBanner + "\n" + c.before, c.error));
         EXPECT_EQ(files(), before);  // nothing left of an incomplete patch
     }
     EXPECT_EQ(fs::is_character_file("/dev/full"), haveDevFull);  // a device is never removed
@@ -61,8 +61,8 @@ TEST_F(CliTest, EmptiesWhatAFailedWriteLeft) {
     options.fileSizeLimit = 4096;  // a patch is cut after 4096 bytes
 
     const fixture::RunResult viaSymlink = run({"bank0.syx", "bank1.syx", "link.002"}, options);
-    EXPECT_TRUE(ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + wiped("link.002"), cannotWrite("link.002"),
-                              kLeftEmpty));
+    EXPECT_TRUE(
+        ranWithReason(viaSymlink, kBanner + "\n" + kQuestion + wiped("link.002"), cannotWrite("link.002"), kLeftEmpty));
     EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
     EXPECT_EQ(fixture::readFile(dir.path("target.bin")), Bytes{});
 
@@ -124,8 +124,7 @@ TEST_F(CliTest, AbortsWithStandardInputClosed) {
     fixture::RunOptions options;
     options.closeStdin = true;
 
-    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "out.002"}, options), 1,
-                      kBanner + "\n" + kQuestion + kAborting));
+    EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", "out.002"}, options), 1, kBanner + "\n" + kQuestion + kAborting));
     EXPECT_EQ(files(), before);
 }
 

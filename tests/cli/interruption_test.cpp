@@ -1,8 +1,8 @@
 // Whatever comes between the wipe and the last byte of the patch (a signal,
 // a console that went away, another run writing the same file, an endless
 // answer), patfile ends as one whole patch, or as it was.
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -55,10 +55,22 @@ TEST_F(InterruptionTest, FinishesANewPatchBeforeASignalEndsTheRun) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGXFSZ}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove(dir.path("new.002"));
-        const std::vector<std::string> argv = {
-            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path("new.002"),
-            "-e", "trace=openat", "-e", "inject=openat:signal=" + std::to_string(signal) + ":when=1",
-            talvexCommand().program, "bank0.syx", "bank1.syx", dir.path("new.002")};  // -P matches it as spelled
+        const std::vector<std::string> argv = {"strace",
+                                               "-qq",
+                                               "-o",
+                                               "/dev/null",
+                                               "-E",
+                                               "ASAN_OPTIONS=detect_leaks=0",
+                                               "-P",
+                                               dir.path("new.002"),
+                                               "-e",
+                                               "trace=openat",
+                                               "-e",
+                                               "inject=openat:signal=" + std::to_string(signal) + ":when=1",
+                                               talvexCommand().program,
+                                               "bank0.syx",
+                                               "bank1.syx",
+                                               dir.path("new.002")};  // -P matches it as spelled
         fixture::RunOptions options;
         options.workDir = dir.root().string();
 
@@ -92,9 +104,9 @@ TEST_F(InterruptionTest, RefusesAPatfileThatIsStandardOutputOrError) {
         {"/dev/stdout", "standard output"}, {"/proc/self/fd/1", "standard output"}, {"/dev/stderr", "standard error"}};
     for (const auto& [patfile, stream] : cases) {
         SCOPED_TRACE(patfile);
-        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
-                          kBanner + "\nError: " + patfile + " is " + stream +
-                              "; give the patch file a name of its own.\n"));
+        EXPECT_TRUE(
+            ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
+                  kBanner + "\nError: " + patfile + " is " + stream + "; give the patch file a name of its own.\n"));
     }
     // Standard output a file, as the shell makes it.
     const fixture::RunResult result =
@@ -110,11 +122,12 @@ TEST_F(CliTest, RefusesAPatfileThatIsStandardOutputOnWindows) {
     if (!talvexCommand().windows || talvexCommand().via.empty()) GTEST_SKIP() << "a Windows build under an emulator";
     // "$1" is the emulator, "$2" the program, as cmd.exe names it.
     const fixture::RunResult result =
-        runShell(dir.root(), "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
-                             "\"$1\" cmd /c \"$exe bank0.syx bank1.syx so.002 > so.002\" < /dev/null; echo $?");
+        runShell(dir.root(),
+                 "exe=$(\"$1\" winepath -w \"$2\" | tr -d '\\r'); "
+                 "\"$1\" cmd /c \"$exe bank0.syx bank1.syx so.002 > so.002\" < /dev/null; echo $?");
     EXPECT_EQ(result.out, "1\n");
-    const std::string said = consoleText(
-        kBanner + "\nError: so.002 is standard output; give the patch file a name of its own.\n");
+    const std::string said =
+        consoleText(kBanner + "\nError: so.002 is standard output; give the patch file a name of its own.\n");
     EXPECT_EQ(fixture::readFile(dir.path("so.002")), Bytes(said.begin(), said.end()));
 }
 
@@ -122,8 +135,7 @@ TEST_F(CliTest, RefusesAPatfileThatIsStandardOutputOnWindows) {
 // standard error; the patch is written all the same.
 TEST_F(InterruptionTest, AFullStandardOutputIsAnError) {
     if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const fixture::RunResult result =
-        runShell(dir.root(), "\"$@\" bank0.syx bank1.syx new.002 > /dev/full; echo $?");
+    const fixture::RunResult result = runShell(dir.root(), "\"$@\" bank0.syx bank1.syx new.002 > /dev/full; echo $?");
     EXPECT_EQ(result.out, "1\n");
     EXPECT_EQ(result.err, "Error: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(fixture::readFile(dir.path("new.002")), patch);
@@ -135,10 +147,22 @@ TEST_F(InterruptionTest, TakesAPatfileMadeMeanwhileAsAnExistingOne) {
     if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
     const auto runMissingAtFirst = [&](const std::string& input) {
         // The first look at out.002 finds nothing, as if it were made just after.
-        const std::vector<std::string> argv = {
-            "strace", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", dir.path("out.002"),
-            "-e", "trace=%stat,%fstat", "-e", "inject=%stat,%fstat:error=ENOENT:when=1",
-            talvexCommand().program, "bank0.syx", "bank1.syx", dir.path("out.002")};  // -P matches it as spelled
+        const std::vector<std::string> argv = {"strace",
+                                               "-qq",
+                                               "-o",
+                                               "/dev/null",
+                                               "-E",
+                                               "ASAN_OPTIONS=detect_leaks=0",
+                                               "-P",
+                                               dir.path("out.002"),
+                                               "-e",
+                                               "trace=%stat,%fstat",
+                                               "-e",
+                                               "inject=%stat,%fstat:error=ENOENT:when=1",
+                                               talvexCommand().program,
+                                               "bank0.syx",
+                                               "bank1.syx",
+                                               dir.path("out.002")};  // -P matches it as spelled
         fixture::RunOptions options;
         options.workDir = dir.root().string();
         options.input = input;
@@ -164,9 +188,12 @@ TEST_F(InterruptionTest, WritesThePatchWhenTheConsoleIsGone) {
     const std::string shown = kBanner + "\n" + kQuestion;
     // The reader takes what comes up to the question, then closes its end
     // of the pipe before the answer is given.
-    const std::string script = "\"$@\" bank0.syx bank1.syx out.002 <> answer | "
-                               "{ head -c " + std::to_string(shown.size()) + " > shown; exec 0<&-; echo y > answer; }; "
-                               "echo \"${PIPESTATUS[0]}\"";
+    const std::string script =
+        "\"$@\" bank0.syx bank1.syx out.002 <> answer | "
+        "{ head -c " +
+        std::to_string(shown.size()) +
+        " > shown; exec 0<&-; echo y > answer; }; "
+        "echo \"${PIPESTATUS[0]}\"";
 
     const fixture::RunResult result = runShell(dir.root(), script);
 
@@ -206,8 +233,9 @@ TEST_F(InterruptionTest, WaitsForAnotherRunWritingTheSameFile) {
 
     EXPECT_TRUE(waiting);
     EXPECT_EQ(duringTheWait, kOldPatch);
-    EXPECT_TRUE(ranAs(result, 0,
-                      kBanner + "\n" + kQuestion + "Waiting: another program is writing out.002...\n" + kWiped + kSuccess));
+    EXPECT_TRUE(
+        ranAs(result, 0,
+              kBanner + "\n" + kQuestion + "Waiting: another program is writing out.002...\n" + kWiped + kSuccess));
     EXPECT_EQ(fixture::readFile(dir.path("out.002")), patch);
 }
 
@@ -219,9 +247,10 @@ TEST_F(InterruptionTest, AWaitForTheLockCanBeInterrupted) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     // Ended by SIGTERM once it says that it waits.
-    const std::string script = "\"$@\" bank0.syx bank1.syx out.002 <<< y > shown & pid=$!; "
-                               "for i in $(seq 6000); do grep -q Waiting shown && break; sleep 0.01; done; "
-                               "kill -TERM $pid; wait $pid; echo $?";
+    const std::string script =
+        "\"$@\" bank0.syx bank1.syx out.002 <<< y > shown & pid=$!; "
+        "for i in $(seq 6000); do grep -q Waiting shown && break; sleep 0.01; done; "
+        "kill -TERM $pid; wait $pid; echo $?";
 
     const fixture::RunResult result = runShell(dir.root(), script);
     close(held);

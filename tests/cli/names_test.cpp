@@ -14,8 +14,8 @@ using fixture::Bytes;
 
 bool namesReachTheProgram() { return !talvexCommand().windows || fixture::utf8Locale(); }
 
-#define SKIP_UNLESS_NAMES_REACH_THE_PROGRAM()                                                      \
-    if (!namesReachTheProgram())                                                                   \
+#define SKIP_UNLESS_NAMES_REACH_THE_PROGRAM() \
+    if (!namesReachTheProgram())              \
     GTEST_SKIP() << "the locale is not UTF-8, so the emulator would change the names (set LC_ALL=C.UTF-8)"
 
 // Windows' C runtime gives names ending in .exe, .bat, .cmd or .com execute
@@ -26,8 +26,8 @@ TEST_F(CliTest, RefusesALinkToADumpWhateverItsExtension) {
     const Files before = files();
     for (const std::string link : {"hard", "symbolic"}) {
         for (const std::string dump : {"bank0.syx", "bank1.syx"}) {
-            for (const std::string patfile : {"PATCH.EXE", "patch.exe", "PATCH.bat", "PATCH.CMD", "PATCH.com",
-                                              "PATCH.002", "long name.Exe"}) {
+            for (const std::string patfile :
+                 {"PATCH.EXE", "patch.exe", "PATCH.bat", "PATCH.CMD", "PATCH.com", "PATCH.002", "long name.Exe"}) {
                 SCOPED_TRACE(patfile + ", a " + link + " link to " + dump);
                 if (link == "hard") {
                     fs::create_hard_link(dir.path(dump), dir.path(patfile));
@@ -84,12 +84,9 @@ TEST_F(ScriptNamesTest, ConvertsDumpsNamedInAnyScript) {
         bool exists;  // patfile is there before the run, and is overwritten
     };
     const std::vector<Case> cases = {
-        {"Ωmega0.syx", "bank1.syx", "out.002", false},
-        {"Ωmega0.syx", "银行1.syx", "Ωx.002", false},
-        {"Ωmega0.syx", "银行1.syx", "Ωx.002", true},
-        {"🎹0.syx", "ψ/ō1.syx", "银行.002", false},
-        {"🎹0.syx", "ψ/ō1.syx", "ψ/🎹.002", true},
-        {"bank0.syx", "bank1.syx", "Ωx.002", true},
+        {"Ωmega0.syx", "bank1.syx", "out.002", false}, {"Ωmega0.syx", "银行1.syx", "Ωx.002", false},
+        {"Ωmega0.syx", "银行1.syx", "Ωx.002", true},   {"🎹0.syx", "ψ/ō1.syx", "银行.002", false},
+        {"🎹0.syx", "ψ/ō1.syx", "ψ/🎹.002", true},       {"bank0.syx", "bank1.syx", "Ωx.002", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bankfile1 + " " + c.bankfile2 + " " + c.patfile + (c.exists ? " (exists)" : ""));
@@ -98,8 +95,7 @@ TEST_F(ScriptNamesTest, ConvertsDumpsNamedInAnyScript) {
         expected[c.patfile] = patch;
         const std::string question = c.exists ? kQuestion + wiped(c.patfile) : "";
 
-        EXPECT_TRUE(ranAs(run({c.bankfile1, c.bankfile2, c.patfile}, "y\n"), 0,
-                          kBanner + "\n" + question + kSuccess));
+        EXPECT_TRUE(ranAs(run({c.bankfile1, c.bankfile2, c.patfile}, "y\n"), 0, kBanner + "\n" + question + kSuccess));
         EXPECT_EQ(files(), expected);
         fs::remove(dir.path(c.patfile));
     }

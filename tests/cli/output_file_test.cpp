@@ -48,13 +48,13 @@ TEST_F(CliTest, RefusesAPatfileThatIsADump) {
     fs::create_hard_link(dir.path("bank0.syx"), dir.path("hard.002"));
     const Files before = files();
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"bank0.syx", "bank0.syx"},      {"bank1.syx", "bank1.syx"}, {"./bank0.syx", "bank0.syx"},
-        {"sub/../bank1.syx", "bank1.syx"}, {"link.002", "bank1.syx"}, {"hard.002", "bank0.syx"},
+        {"bank0.syx", "bank0.syx"},        {"bank1.syx", "bank1.syx"}, {"./bank0.syx", "bank0.syx"},
+        {"sub/../bank1.syx", "bank1.syx"}, {"link.002", "bank1.syx"},  {"hard.002", "bank0.syx"},
     };
     for (const auto& [patfile, dump] : cases) {
         SCOPED_TRACE(patfile);
-        EXPECT_TRUE(ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1,
-                          kBanner + "\n" + sameFileAsDump(patfile, dump)));
+        EXPECT_TRUE(
+            ranAs(run({"bank0.syx", "bank1.syx", patfile}, "y\n"), 1, kBanner + "\n" + sameFileAsDump(patfile, dump)));
         EXPECT_EQ(files(), before);
         EXPECT_TRUE(fs::is_symlink(dir.path("link.002")));
     }
@@ -107,8 +107,7 @@ TEST_F(PermissionTest, ReportsAFileThatCannotBeWiped) {
     const Files before = files();
     fs::permissions(dir.path(kPatfile), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    EXPECT_TRUE(ranWithReason(runUnprivileged(kArgs, "y\n"), kBanner + "\n" + kQuestion,
-                              "\n" + cannotWipe("out.002")));
+    EXPECT_TRUE(ranWithReason(runUnprivileged(kArgs, "y\n"), kBanner + "\n" + kQuestion, "\n" + cannotWipe("out.002")));
     EXPECT_EQ(files(), before);
 }
 

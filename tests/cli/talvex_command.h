@@ -23,8 +23,8 @@ struct TalvexCommand {
 
 inline TalvexCommand& talvexCommand() {
     fixture::TestedPrograms& programs = fixture::testedPrograms();
-    static TalvexCommand command{programs.paths["talvex"], programs.via,
-                                 programs.argv0,           programs.windows,
-                                 programs.differentialRuns, programs.differentialSeed};
+    static TalvexCommand command{
+        programs.paths["talvex"], programs.via, programs.argv0, programs.windows, programs.differentialRuns,
+        programs.differentialSeed};
     return command;
 }

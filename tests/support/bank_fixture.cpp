@@ -15,8 +15,7 @@ void appendPackage(Bytes& dump, std::uint8_t countHigh, std::uint8_t countLow, c
 Bytes dumpWithHeader(Bytes dump, int seed, std::string name) {
     name.resize(32, '\0');
     appendPackage(dump, 0x00, 0x40, toNibbles(Bytes(name.begin(), name.end())));
-    for (int voice = 0; voice < 48; ++voice)
-        appendPackage(dump, 0x01, 0x00, toNibbles(voiceBytes(seed, voice)));
+    for (int voice = 0; voice < 48; ++voice) appendPackage(dump, 0x01, 0x00, toNibbles(voiceBytes(seed, voice)));
     dump.push_back(0xF7);
     return dump;
 }
@@ -31,8 +30,8 @@ Bytes variableLength(std::size_t value) {
 
 Bytes voiceBytes(int seed, int voice) {
     const std::string number = std::to_string(voice + 1);
-    const std::string name = std::string("TALV") + static_cast<char>('A' + seed % 26) +
-                             (number.size() == 1 ? "0" + number : number);
+    const std::string name =
+        std::string("TALV") + static_cast<char>('A' + seed % 26) + (number.size() == 1 ? "0" + number : number);
     Bytes bytes(name.begin(), name.end());
     for (int i = static_cast<int>(bytes.size()); i < 64; ++i)
         bytes.push_back(static_cast<std::uint8_t>(i * 7 + voice * 61 + seed * 29 + i * voice));

@@ -31,8 +31,7 @@ std::string bankMismatch(const std::vector<SentVoice>& sent, const Bytes& dump, 
         for (std::size_t i = 0; i < 128; ++i) {
             const std::uint8_t data = dump[package + 2 + i];
             sum += data;
-            if (sent[voice].nibbles[i] != (data & 0x0F))
-                return where + ": nibble " + std::to_string(i) + " differs";
+            if (sent[voice].nibbles[i] != (data & 0x0F)) return where + ": nibble " + std::to_string(i) + " differs";
         }
         const std::uint8_t stored = dump[package + 130];
         const bool validInDump = ((sum + stored) & 0x7F) == 0;

@@ -18,12 +18,12 @@ namespace fixture {
 using Bytes = std::vector<std::uint8_t>;
 
 struct SentVoice {
-    Bytes nibbles;           // 128 transmitted bytes
-    std::uint8_t checksum;   // transmitted after them
+    Bytes nibbles;          // 128 transmitted bytes
+    std::uint8_t checksum;  // transmitted after them
 };
 
 struct LoadedPatch {
-    std::string fatal;                        // why the game refuses the patch, or empty
+    std::string fatal;                          // why the game refuses the patch, or empty
     std::vector<std::vector<SentVoice>> banks;  // one or two banks of 48 voices
 };
 

@@ -10,8 +10,8 @@ void appendBank(Bytes& patch, const Bytes& dump) {
     for (std::size_t voice = 0; voice < 48; ++voice) {
         const std::size_t data = 7 + 67 + 131 * voice + 2;
         for (std::size_t i = 0; i < 64; ++i)
-            patch.push_back(static_cast<std::uint8_t>((dump[data + 2 * i + 1] & 0x0F) << 4 |
-                                                      (dump[data + 2 * i] & 0x0F)));
+            patch.push_back(
+                static_cast<std::uint8_t>((dump[data + 2 * i + 1] & 0x0F) << 4 | (dump[data + 2 * i] & 0x0F)));
     }
 }
 
@@ -40,40 +40,38 @@ std::string mutate(File& file, std::mt19937& random) {
     const std::size_t kind = below(6);
     if (bytes.empty() && kind != 1 && kind != 5) return "left empty";  // nothing to cut or change
     switch (kind) {
-        case 0: {  // truncate, often near either end
-            const std::size_t size = bytes.size();
-            const std::size_t near = below(3);
-            const std::size_t keep = near == 0   ? below(std::min<std::size_t>(12, size))
-                                     : near == 1 ? size - 1 - below(std::min<std::size_t>(8, size))
-                                                 : below(size);
-            bytes.resize(keep);
-            how << "truncated to " << keep;
-            break;
-        }
-        case 1: {  // extend with random bytes
-            const std::size_t extra = below(4) == 0 ? 1 + below(8000) : 1 + below(16);
-            for (std::size_t i = 0; i < extra; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
-            how << "extended by " << extra;
-            break;
-        }
-        case 2: {  // one of the seven header bytes
-            const std::size_t at = below(7);
-            const auto value = static_cast<std::uint8_t>(below(4) == 0 ? random() : bytes[at] ^ (1u << below(8)));
-            how << "header byte " << at << " set to " << static_cast<int>(value);
-            bytes[at] = value;
-            break;
-        }
-        case 3:
-        case 4: {  // any byte
-            const std::size_t at = below(bytes.size());
-            const auto value = static_cast<std::uint8_t>(random());
-            how << "byte " << at << " set to " << static_cast<int>(value);
-            bytes[at] = value;
-            break;
-        }
-        default:
-            file.reset();
-            return "removed";
+    case 0: {  // truncate, often near either end
+        const std::size_t size = bytes.size();
+        const std::size_t near = below(3);
+        const std::size_t keep = near == 0   ? below(std::min<std::size_t>(12, size))
+                                 : near == 1 ? size - 1 - below(std::min<std::size_t>(8, size))
+                                             : below(size);
+        bytes.resize(keep);
+        how << "truncated to " << keep;
+        break;
+    }
+    case 1: {  // extend with random bytes
+        const std::size_t extra = below(4) == 0 ? 1 + below(8000) : 1 + below(16);
+        for (std::size_t i = 0; i < extra; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
+        how << "extended by " << extra;
+        break;
+    }
+    case 2: {  // one of the seven header bytes
+        const std::size_t at = below(7);
+        const auto value = static_cast<std::uint8_t>(below(4) == 0 ? random() : bytes[at] ^ (1u << below(8)));
+        how << "header byte " << at << " set to " << static_cast<int>(value);
+        bytes[at] = value;
+        break;
+    }
+    case 3:
+    case 4: {  // any byte
+        const std::size_t at = below(bytes.size());
+        const auto value = static_cast<std::uint8_t>(random());
+        how << "byte " << at << " set to " << static_cast<int>(value);
+        bytes[at] = value;
+        break;
+    }
+    default: file.reset(); return "removed";
     }
     return how.str();
 }

@@ -11,14 +11,15 @@ testing::AssertionResult endedWith(const fixture::RunResult& run, int exitCode) 
     if (run.timedOut) return testing::AssertionFailure() << "timed out; printed " << shown(run.out);
     if (run.signal != 0) return testing::AssertionFailure() << "killed by signal " << run.signal;
     if (run.exitCode != exitCode)
-        return testing::AssertionFailure() << "exit status " << run.exitCode << ", expected " << exitCode
-                                           << "; stdout " << shown(run.out) << "; stderr " << shown(run.err);
+        return testing::AssertionFailure() << "exit status " << run.exitCode << ", expected " << exitCode << "; stdout "
+                                           << shown(run.out) << "; stderr " << shown(run.err);
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult printed(const char* stream, const std::string& text, const std::string& expected) {
     if (text != consoleText(expected))
-        return testing::AssertionFailure() << stream << "   " << shown(text) << "\nexpected " << shown(consoleText(expected));
+        return testing::AssertionFailure()
+               << stream << "   " << shown(text) << "\nexpected " << shown(consoleText(expected));
     return testing::AssertionSuccess();
 }
 
@@ -32,8 +33,8 @@ testing::AssertionResult printedWithReason(const char* stream, const std::string
                        text.compare(text.size() - end.size(), end.size(), end) == 0 &&
                        text.find('\n', start.size()) == text.size() - 1;
     if (!shape)
-        return testing::AssertionFailure() << stream << "   " << shown(text) << "\nexpected " << shown(start)
-                                           << " + reason + " << shown(end);
+        return testing::AssertionFailure()
+               << stream << "   " << shown(text) << "\nexpected " << shown(start) << " + reason + " << shown(end);
     return testing::AssertionSuccess();
 }
 

@@ -23,8 +23,8 @@ void check(bool ok, const char* what) {
 
 // Runs in the forked child: plain system calls only, nothing that allocates,
 // as another thread of the parent may have held a lock at the fork.
-[[noreturn]] void execChild(char* const* argv, const RunOptions& options, int inFd, int outFd,
-                            int errFd, const unsigned* ids) {
+[[noreturn]] void execChild(char* const* argv, const RunOptions& options, int inFd, int outFd, int errFd,
+                            const unsigned* ids) {
     setpgid(0, 0);
     if (options.closeStdin) {
         close(0);
@@ -36,12 +36,10 @@ void check(bool ok, const char* what) {
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(126);
     if (options.fileSizeLimit >= 0) {
         signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
-                           static_cast<rlim_t>(options.fileSizeLimit)};
+        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    if (ids != nullptr && (setgroups(0, nullptr) != 0 || setgid(ids[1]) != 0 || setuid(ids[0]) != 0))
-        _exit(126);
+    if (ids != nullptr && (setgroups(0, nullptr) != 0 || setgid(ids[1]) != 0 || setuid(ids[0]) != 0)) _exit(126);
     execvp(argv[0], argv);
     _exit(127);
 }
@@ -66,11 +64,9 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
 
     int in[2], out[2], err[2];
     check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        check(fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) check(fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
     // The input fits in the pipe, so it can be written whole before the child starts.
-    check(write(in[1], options.input.data(), options.input.size()) ==
-              static_cast<ssize_t>(options.input.size()),
+    check(write(in[1], options.input.data(), options.input.size()) == static_cast<ssize_t>(options.input.size()),
           "write");
     close(in[1]);
 
@@ -91,15 +87,14 @@ RunResult runProcess(const std::vector<std::string>& argv, const RunOptions& opt
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.timedOut = true;
             kill(-pid, SIGKILL);
             break;
         }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            check(false, "poll");
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) check(false, "poll");
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[4096];

@@ -10,17 +10,17 @@
 namespace fixture {
 
 struct RunOptions {
-    std::string input;                // standard input, then end of input
-    bool closeStdin = false;          // run with standard input closed (`<&-`)
-    long long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
-    bool unprivileged = false;        // when run as root, drop to user and group "nobody"
-    std::string workDir;              // working directory; empty: the current one
-    int timeoutSeconds = 60;          // then the child is killed and `timedOut` set
+    std::string input;             // standard input, then end of input
+    bool closeStdin = false;       // run with standard input closed (`<&-`)
+    long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+    bool unprivileged = false;     // when run as root, drop to user and group "nobody"
+    std::string workDir;           // working directory; empty: the current one
+    int timeoutSeconds = 60;       // then the child is killed and `timedOut` set
 };
 
 struct RunResult {
-    int exitCode = -1;                // -1 unless the child exited normally
-    int signal = 0;                   // the signal that ended the child, 0 if none
+    int exitCode = -1;  // -1 unless the child exited normally
+    int signal = 0;     // the signal that ended the child, 0 if none
     bool timedOut = false;
     std::string out;
     std::string err;

@@ -25,6 +25,8 @@ RunResult runInjected(const std::string& name, const Injection& injection, const
     return runProcess(straceCommand(injection, command), options);
 }
 
-bool straceCanInject() { return runProcess(straceCommand({"getpid", errorFault("EPERM"), ""}, {"true"})).exitCode == 0; }
+bool straceCanInject() {
+    return runProcess(straceCommand({"getpid", errorFault("EPERM"), ""}, {"true"})).exitCode == 0;
+}
 
 }  // namespace fixture

@@ -19,7 +19,7 @@ struct Injection {
     std::string onlyOn;  // a path: count only the calls on it; empty: every call
 };
 
-std::string signalFault(int signal);       // the call is made, with `signal` arriving as it starts
+std::string signalFault(int signal);               // the call is made, with `signal` arriving as it starts
 std::string errorFault(const std::string& error);  // the call fails with `error`, e.g. "EIO"
 
 // strace's command line that runs `command` with `injection`.
@@ -35,6 +35,6 @@ bool straceCanInject();
 }  // namespace fixture
 
 // Skips the current test unless strace can inject into the programs under test.
-#define SKIP_UNLESS_STRACE_CAN_INJECT()                                                        \
-    SKIP_ON_WINDOWS("strace");                                                                 \
+#define SKIP_UNLESS_STRACE_CAN_INJECT() \
+    SKIP_ON_WINDOWS("strace");          \
     if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)"

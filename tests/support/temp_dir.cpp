@@ -34,8 +34,7 @@ std::map<std::string, std::vector<std::uint8_t>> TempDir::files() const {
     std::map<std::string, std::vector<std::uint8_t>> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         if (entry.is_regular_file() && !entry.is_symlink())
-            found[std::filesystem::relative(entry.path(), root_).generic_string()] =
-                readFile(entry.path().string());
+            found[std::filesystem::relative(entry.path(), root_).generic_string()] = readFile(entry.path().string());
     return found;
 }
 
@@ -47,6 +46,13 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) throw std::runtime_error("cannot read " + path);
     return bytes;
+}
+
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
 }
 
 std::vector<std::uint8_t> readStream(const std::string& path) {

@@ -31,6 +31,8 @@ private:
 };
 
 std::vector<std::uint8_t> readFile(const std::string& path);
+// Writes `bytes` as the whole file at `path`; false if it cannot.
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Everything a stream (a FIFO, say) gives until its end.
 std::vector<std::uint8_t> readStream(const std::string& path);
 

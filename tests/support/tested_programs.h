@@ -46,13 +46,11 @@ int binaryTestMain(int argc, char** argv, const std::vector<std::string>& requir
 // The command line that runs program `name` with `args` (through the emulator, if any).
 std::vector<std::string> commandLine(const std::string& name, const std::vector<std::string>& args);
 
-RunResult runProgram(const std::string& name, const std::vector<std::string>& args,
-                     const RunOptions& options = {});
+RunResult runProgram(const std::string& name, const std::vector<std::string>& args, const RunOptions& options = {});
 
 // Runs a bash command line in `dir`, with "$@" the command of program
 // `name` (through its emulator, if any) and pipefail set.
-RunResult runShell(const std::filesystem::path& dir, const std::string& script,
-                   const std::string& name = "talvex");
+RunResult runShell(const std::filesystem::path& dir, const std::string& script, const std::string& name = "talvex");
 
 // `text`, written with LF line ends, as the programs under test print it.
 std::string consoleText(const std::string& text);

@@ -1,10 +1,10 @@
 // Writes the example dumps shipped in examples/: bank0.syx and bank1.syx,
 // the same valid dumps the tests build.
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "support/bank_fixture.h"
+#include "support/temp_dir.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -14,10 +14,7 @@ int main(int argc, char* argv[]) {
     for (int bank = 0; bank < 2; ++bank) {
         const std::string path = std::string(argv[1]) + "/bank" + std::to_string(bank) + ".syx";
         const fixture::Bytes dump = fixture::makeBankDump(static_cast<std::uint8_t>(bank), bank);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
-        out.close();
-        if (!out) {
+        if (!fixture::writeFile(path, dump)) {
             std::cerr << "cannot write " << path << "\n";
             return 1;
         }

@@ -4,11 +4,11 @@
 //
 //   make_voice_archive DIRECTORY COUNT
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "support/bank_fixture.h"
+#include "support/temp_dir.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -21,10 +21,7 @@ int main(int argc, char* argv[]) {
         std::filesystem::create_directories(folder);
         const std::filesystem::path path = folder / ("bank" + std::to_string(seed) + ".syx");
         const fixture::Bytes dump = fixture::makeBankDump(static_cast<std::uint8_t>(seed % 7), seed);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
-        out.close();
-        if (!out) {
+        if (!fixture::writeFile(path.string(), dump)) {
             std::cerr << "cannot write " << path << "\n";
             return 1;
         }

@@ -58,11 +58,11 @@ TEST(ParseBankDump, ReadsTheOlderForm) {
 // Faults in the packages are noted in the value and never refuse the dump.
 TEST(ParseBankDump, NotesBadPackagesAndKeepsTheVoices) {
     Bytes dump = fixture::makeBankDump(0, 3);
-    dump[74 + 131 * 4 + 130] ^= 0x01;       // voice 5's checksum
-    dump[74 + 131 * 9] = 0x02;              // voice 10's count
-    dump[76 + 131 * 47] |= 0x70;            // a high bit in voice 48
-    dump[7 + 2 + 3] ^= 0x01;                // the name data, so its checksum fails
-    dump[6362] = 0x00;                      // no F7
+    dump[74 + 131 * 4 + 130] ^= 0x01;  // voice 5's checksum
+    dump[74 + 131 * 9] = 0x02;         // voice 10's count
+    dump[76 + 131 * 47] |= 0x70;       // a high bit in voice 48
+    dump[7 + 2 + 3] ^= 0x01;           // the name data, so its checksum fails
+    dump[6362] = 0x00;                 // no F7
 
     const auto parsed = fb01::parseBankDump(dump);
 
@@ -86,11 +86,36 @@ TEST(ParseBankDump, RefusesWhatIsNoBankDump) {
     const Bytes dump = fixture::makeBankDump(0, 1);
     const std::vector<std::pair<std::string, std::function<Bytes()>>> cases = {
         {"empty", [] { return Bytes{}; }},
-        {"not SysEx", [&] { Bytes d = dump; d[0] = 0xF1; return d; }},
-        {"another maker", [&] { Bytes d = dump; d[1] = 0x41; return d; }},
-        {"byte 4 set", [&] { Bytes d = dump; d[4] = 0x01; return d; }},
-        {"byte 5 set", [&] { Bytes d = dump; d[5] = 0x01; return d; }},
-        {"older form, byte 3 not 0C", [&] { Bytes d = olderForm(dump, 0); d[3] = 0x0D; return d; }},
+        {"not SysEx",
+         [&] {
+             Bytes d = dump;
+             d[0] = 0xF1;
+             return d;
+         }},
+        {"another maker",
+         [&] {
+             Bytes d = dump;
+             d[1] = 0x41;
+             return d;
+         }},
+        {"byte 4 set",
+         [&] {
+             Bytes d = dump;
+             d[4] = 0x01;
+             return d;
+         }},
+        {"byte 5 set",
+         [&] {
+             Bytes d = dump;
+             d[5] = 0x01;
+             return d;
+         }},
+        {"older form, byte 3 not 0C",
+         [&] {
+             Bytes d = olderForm(dump, 0);
+             d[3] = 0x0D;
+             return d;
+         }},
         {"a voice dump", [] { return Bytes{0xF0, 0x43, 0x75, 0x00, 0x08, 0x00, 0x00, 0xF7}; }},
     };
     for (const auto& [label, make] : cases) {
@@ -106,10 +131,20 @@ TEST(ParseBankDump, RefusesAWrongLength) {
     const Bytes older = olderForm(dump, 0);
     const std::vector<std::pair<std::string, Bytes>> cases = {
         {"standard, one short", Bytes(dump.begin(), dump.end() - 1)},
-        {"standard, one more", [&] { Bytes d = dump; d.push_back(0xF7); return d; }()},
+        {"standard, one more",
+         [&] {
+             Bytes d = dump;
+             d.push_back(0xF7);
+             return d;
+         }()},
         {"standard header alone", Bytes(dump.begin(), dump.begin() + 7)},
         {"older, one short", Bytes(older.begin(), older.end() - 1)},
-        {"older, as long as a standard dump", [&] { Bytes d = older; d.insert(d.end(), 3, 0); return d; }()},
+        {"older, as long as a standard dump",
+         [&] {
+             Bytes d = older;
+             d.insert(d.end(), 3, 0);
+             return d;
+         }()},
     };
     for (const auto& [label, bytes] : cases) {
         SCOPED_TRACE(label);

@@ -32,7 +32,13 @@ TEST(IsLoadableDump, AsksForTheHeaderFirstThenTheSize) {
         {"one byte short", Bytes(dump.begin(), dump.end() - 1), 6362, 1, false},
         {"shorter than a header", Bytes(dump.begin(), dump.begin() + 6), 6363, 1, false},
         {"empty", {}, 0, 1, false},
-        {"system channel 1", [&] { Bytes d = dump; d[3] = 1; return d; }(), 6363, 1, false},
+        {"system channel 1",
+         [&] {
+             Bytes d = dump;
+             d[3] = 1;
+             return d;
+         }(),
+         6363, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -121,7 +121,8 @@ TEST(Facts, SaysWhatIsWrongWithEachFault) {
     cutPatch.resize(3000);
     const std::vector<std::tuple<std::string, Bytes, std::string>> cases = {
         {"one byte 09", {0x09}, "not a SysEx, MIDI or patch file: it starts 09 (\".\")"},
-        {"a PNG image", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0},
+        {"a PNG image",
+         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0},
          "a PNG image, not a SysEx, MIDI or patch file: it starts 89 50 4E 47 0D 0A 1A 0A ... (\".PNG....\")"},
         {"a patch cut short", cutPatch, "an SCI patch cut short: 3000 bytes, at least 3074 needed"},
     };

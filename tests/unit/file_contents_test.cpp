@@ -110,10 +110,9 @@ TEST(ReadFileContents, RefusesWhatHoldsNoDumps) {
 }
 
 TEST(HeldBanks, PicksDumpsFromOneAndPatchBanksByPlace) {
-    const Bytes file = fixture::joinMessages(
-        {fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)), fixture::makeBankDump(0, 1),
-         fixture::makeOlderBankDump(0, 2, "B")},
-        {});
+    const Bytes file = fixture::joinMessages({fixture::makeVoiceDump(0, 0, fixture::voiceBytes(0, 0)),
+                                              fixture::makeBankDump(0, 1), fixture::makeOlderBankDump(0, 2, "B")},
+                                             {});
     const auto messages = talvex::facts::readFileContents(file);
     ASSERT_TRUE(messages.ok());
     const auto fromMessages = talvex::facts::heldBanks(messages.value());
@@ -184,7 +183,8 @@ TEST(IsBankName, TakesUpToEightPrintableCharacters) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fb01::isBankName(name));
     }
-    for (const std::string& name : std::vector<std::string>{"NINE CHAR", std::string("A\0B", 3), "tab\there", "caf\xC3\xA9", "\x7F"}) {
+    for (const std::string& name :
+         std::vector<std::string>{"NINE CHAR", std::string("A\0B", 3), "tab\there", "caf\xC3\xA9", "\x7F"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fb01::isBankName(name));
     }
@@ -192,8 +192,8 @@ TEST(IsBankName, TakesUpToEightPrintableCharacters) {
 
 TEST(BankKind, SplitsRamRomAndInvalid) {
     const std::vector<std::pair<int, fb01::BankKind>> cases = {
-        {0, fb01::BankKind::ram},  {1, fb01::BankKind::ram},      {2, fb01::BankKind::rom},
-        {6, fb01::BankKind::rom},  {7, fb01::BankKind::invalid},  {0x7F, fb01::BankKind::invalid},
+        {0, fb01::BankKind::ram}, {1, fb01::BankKind::ram},     {2, fb01::BankKind::rom},
+        {6, fb01::BankKind::rom}, {7, fb01::BankKind::invalid}, {0x7F, fb01::BankKind::invalid},
     };
     for (const auto& [bank, kind] : cases) {
         SCOPED_TRACE(bank);

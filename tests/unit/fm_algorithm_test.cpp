@@ -18,8 +18,8 @@ constexpr std::size_t kLength = 12500;
 // operator directly, and which are carriers.
 struct AlgorithmCase {
     int algorithm;
-    int carriers;             // bit k: block k
-    int modulators[4];        // of each block
+    int carriers;       // bit k: block k
+    int modulators[4];  // of each block
 };
 const AlgorithmCase kAlgorithms[] = {
     {0, 0b1000, {0, 0b0001, 0b0010, 0b0100}},  // O1 > O2 > O3 > O4
@@ -69,10 +69,9 @@ TEST(FmAlgorithm, EachModulatorChangesExactlyTheOperatorsItFeeds) {
             for (int modulator = 0; modulator < 4; ++modulator) {
                 if ((a.carriers >> modulator) & 1) continue;
                 const bool feeds = (a.modulators[carrier] >> modulator) & 1;
-                const std::vector<std::int16_t> both =
-                    renderAlgorithm(a.algorithm, 1 << carrier | 1 << modulator);
-                EXPECT_EQ(both != alone, feeds) << "algorithm " << a.algorithm << ": block " << modulator
-                                                << " into block " << carrier;
+                const std::vector<std::int16_t> both = renderAlgorithm(a.algorithm, 1 << carrier | 1 << modulator);
+                EXPECT_EQ(both != alone, feeds)
+                    << "algorithm " << a.algorithm << ": block " << modulator << " into block " << carrier;
             }
         }
     }
@@ -104,8 +103,7 @@ TEST(FmFeedback, FeedsO1BackIntoItselfMoreWithEachLevel) {
     EXPECT_NEAR(secondHarmonicDb(1, 0), fmtest::decibels(0.06 * kPi / 2), 1.0);
     EXPECT_NEAR(secondHarmonicDb(2, 0), fmtest::decibels(0.12 * kPi / 2), 1.0);
     for (int feedback = 3; feedback <= 5; ++feedback) {
-        EXPECT_GT(secondHarmonicDb(feedback, 0), secondHarmonicDb(feedback - 1, 0) + 2)
-            << "feedback " << feedback;
+        EXPECT_GT(secondHarmonicDb(feedback, 0), secondHarmonicDb(feedback - 1, 0) + 2) << "feedback " << feedback;
     }
 }
 

@@ -38,17 +38,15 @@ double msUntil(fm::Chip& chip, int target, double limitMs) {
 
 // The table's first update can fall one update period early or late: the
 // EG runs every 3 samples, rate R every 2^(11 - R / 4)-th run below 44.
-double toleranceMs(int rate) {
-    return 3.0 * (1 << std::max(0, 11 - rate / 4)) * 1000 / fm::kChipRate + 0.01;
-}
+double toleranceMs(int rate) { return 3.0 * (1 << std::max(0, 11 - rate / 4)) * 1000 / fm::kChipRate + 0.01; }
 
 // Notes whose 5-bit key code is 0 and 1: with KS 3, key scaling adds 0 or 1.
 constexpr int kNoteAddingNothing = 15;
 constexpr int kNoteAddingOne = 18;
 
 struct RateCase {
-    int rate;      // the effective rate: 2 x the voice's rate + key scaling
-    double ms;     // from the table
+    int rate;   // the effective rate: 2 x the voice's rate + key scaling
+    double ms;  // from the table
 };
 
 int noteFor(int rate) { return rate % 2 ? kNoteAddingOne : kNoteAddingNothing; }

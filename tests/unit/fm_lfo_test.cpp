@@ -45,7 +45,10 @@ TEST(FmLfo, RunsAtTheStatedFrequencies) {
     // The full-depth square AM silences the sine for half of each cycle (a
     // full-level sine never outputs exactly 0), so the runs of silence and of
     // sound each last half a cycle.
-    struct Case { int speed; double hz; };
+    struct Case {
+        int speed;
+        double hz;
+    };
     const Case cases[] = {{175, 1.85}, {200, 5.72}, {205, 6.91}, {224, 15.3}, {240, 30.5}, {255, 59.1}};
     for (const Case& c : cases) {
         const std::vector<std::int16_t> s =
@@ -63,7 +66,10 @@ TEST(FmLfo, RunsAtTheStatedFrequencies) {
 
 TEST(FmLfo, AmplitudeSensitivitySetsTheDepth) {
     // AM 255 at AMD 127 is 253 envelope steps: 23.7 dB, x2 at AMS 2.
-    struct Case { int sensitivity; double db; };
+    struct Case {
+        int sensitivity;
+        double db;
+    };
     const Case cases[] = {{1, 23.7}, {2, 47.4}};
     for (const Case& c : cases) {
         const std::vector<std::int16_t> s =
@@ -98,7 +104,10 @@ double squarePitchCents(int sensitivity, int depth) {
 
 TEST(FmLfo, PitchSensitivitySetsTheDepth) {
     // Peaks of about 5, 11, 23, 48, 98, 397 and 794 cents either way at PMD 127.
-    struct Case { int sensitivity; double cents; };
+    struct Case {
+        int sensitivity;
+        double cents;
+    };
     const Case cases[] = {{0, 0}, {3, 2 * 23}, {5, 2 * 98}, {6, 2 * 397}, {7, 2 * 794}};
     for (const Case& c : cases) {
         EXPECT_NEAR(squarePitchCents(c.sensitivity, 127), c.cents, 6 + c.cents * 0.01) << "PMS " << c.sensitivity;
@@ -113,14 +122,19 @@ void stepTo(fm::Lfo& lfo, int position, fm::LfoWave wave) {
 }
 
 TEST(FmLfo, WaveformsHaveTheirStatedShapes) {
-    struct Case { fm::LfoWave wave; int position; int amplitude; int pitch; };
+    struct Case {
+        fm::LfoWave wave;
+        int position;
+        int amplitude;
+        int pitch;
+    };
     const Case cases[] = {
-        {fm::LfoWave::Saw, 0, 255, 0},        {fm::LfoWave::Saw, 127, 128, 127},
-        {fm::LfoWave::Saw, 128, 127, -128},   {fm::LfoWave::Saw, 255, 0, -1},
-        {fm::LfoWave::Square, 5, 255, 127},   {fm::LfoWave::Square, 200, 0, -128},
-        {fm::LfoWave::Triangle, 0, 254, 1},   {fm::LfoWave::Triangle, 63, 128, 127},
-        {fm::LfoWave::Triangle, 64, 126, 126}, {fm::LfoWave::Triangle, 127, 0, 0},
-        {fm::LfoWave::Triangle, 128, 0, -1},  {fm::LfoWave::Triangle, 191, 126, -127},
+        {fm::LfoWave::Saw, 0, 255, 0},           {fm::LfoWave::Saw, 127, 128, 127},
+        {fm::LfoWave::Saw, 128, 127, -128},      {fm::LfoWave::Saw, 255, 0, -1},
+        {fm::LfoWave::Square, 5, 255, 127},      {fm::LfoWave::Square, 200, 0, -128},
+        {fm::LfoWave::Triangle, 0, 254, 1},      {fm::LfoWave::Triangle, 63, 128, 127},
+        {fm::LfoWave::Triangle, 64, 126, 126},   {fm::LfoWave::Triangle, 127, 0, 0},
+        {fm::LfoWave::Triangle, 128, 0, -1},     {fm::LfoWave::Triangle, 191, 126, -127},
         {fm::LfoWave::Triangle, 192, 128, -128}, {fm::LfoWave::Triangle, 255, 254, -2},
     };
     for (const Case& c : cases) {

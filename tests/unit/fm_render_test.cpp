@@ -34,12 +34,14 @@ TEST(FmRender, NotesSoundAtTheirKeyCodesPhaseIncrement) {
     // The note (after transpose, and moved by octaves into 15-110) picks a
     // block and position; the pitch is the block-7 increment of that
     // position, shifted right by 7 - block, in 2^-20 cycles a sample.
-    struct Case { int note, transpose; int increment; };
+    struct Case {
+        int note, transpose;
+        int increment;
+    };
     const Case cases[] = {
-        {81, 0, 58784 >> 2},  {57, 0, 58784 >> 4},  {60, 0, 69920 >> 4},
-        {69, 12, 58784 >> 2}, {69, -24, 58784 >> 5},
-        {110, 0, 78464},      {111, 0, 41568},                       // 111 plays as 99
-        {15, 0, 41568 >> 7},  {14, 0, 78464 >> 7},                   // 14 plays as 26
+        {81, 0, 58784 >> 2},   {57, 0, 58784 >> 4}, {60, 0, 69920 >> 4}, {69, 12, 58784 >> 2},
+        {69, -24, 58784 >> 5}, {110, 0, 78464},     {111, 0, 41568},  // 111 plays as 99
+        {15, 0, 41568 >> 7},   {14, 0, 78464 >> 7},                   // 14 plays as 26
     };
     for (const Case& c : cases) {
         fmtest::VoiceFields f = fmtest::sineVoice();
@@ -52,11 +54,14 @@ TEST(FmRender, NotesSoundAtTheirKeyCodesPhaseIncrement) {
 }
 
 TEST(FmRender, LengthIsTheRoundedOnAndReleaseTimes) {
-    struct Case { double on, release; std::size_t samples; };
+    struct Case {
+        double on, release;
+        std::size_t samples;
+    };
     const Case cases[] = {
-        {1.0, 1.0, 125000}, {0.0, 0.0, 0}, {0.0, 0.5, 31250},
-        {0.00001, 0.00001, 2},      // 0.625 samples each, rounded up
-        {0.000007, 0.5, 31250},     // 0.4375, rounded down
+        {1.0, 1.0, 125000},     {0.0, 0.0, 0},
+        {0.0, 0.5, 31250},      {0.00001, 0.00001, 2},  // 0.625 samples each, rounded up
+        {0.000007, 0.5, 31250},                         // 0.4375, rounded down
         {60.0, 60.0, 7500000},
     };
     for (const Case& c : cases) {
@@ -65,9 +70,7 @@ TEST(FmRender, LengthIsTheRoundedOnAndReleaseTimes) {
     }
 }
 
-TEST(FmRender, NoTimeOnIsASilentNote) {
-    EXPECT_TRUE(fmtest::silent(fm::renderChipRate(kSine, {69, 127, 0.0, 0.2})));
-}
+TEST(FmRender, NoTimeOnIsASilentNote) { EXPECT_TRUE(fmtest::silent(fm::renderChipRate(kSine, {69, 127, 0.0, 0.2}))); }
 
 TEST(FmRender, VelocityLowersTheLevelBySensitivity) {
     // Sensitivity 7 at velocity 64: 13 TL steps, 9.75 dB. Velocity 127 or
@@ -77,8 +80,8 @@ TEST(FmRender, VelocityLowersTheLevelBySensitivity) {
     const talvex::fb01::Voice sensitive = fmtest::makeVoice(f);
     const std::vector<std::int16_t> loud = fm::renderChipRate(kSine, {69, 127, 0.1, 0.0});
     const std::vector<std::int16_t> soft = fm::renderChipRate(sensitive, {69, 64, 0.1, 0.0});
-    EXPECT_NEAR(fmtest::decibels(double(fmtest::peak(loud, 0, loud.size())) / fmtest::peak(soft, 0, soft.size())),
-                9.75, 0.1);
+    EXPECT_NEAR(fmtest::decibels(double(fmtest::peak(loud, 0, loud.size())) / fmtest::peak(soft, 0, soft.size())), 9.75,
+                0.1);
     EXPECT_EQ(fm::renderChipRate(sensitive, {69, 127, 0.1, 0.0}), loud);
     EXPECT_EQ(fm::renderChipRate(kSine, {69, 1, 0.1, 0.0}), loud);
 }
@@ -86,8 +89,7 @@ TEST(FmRender, VelocityLowersTheLevelBySensitivity) {
 TEST(FmRender, VoiceOutputBitsDoNotSilenceTheAudition) {
     talvex::fb01::Voice voice = kSine;
     voice[12] &= 0x3F;  // neither output
-    EXPECT_EQ(fm::renderChipRate(voice, {69, 127, 0.1, 0.0}),
-              fm::renderChipRate(kSine, {69, 127, 0.1, 0.0}));
+    EXPECT_EQ(fm::renderChipRate(voice, {69, 127, 0.1, 0.0}), fm::renderChipRate(kSine, {69, 127, 0.1, 0.0}));
 }
 
 TEST(FmRender, RendersAtEitherRateAndNoOther) {

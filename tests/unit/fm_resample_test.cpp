@@ -23,7 +23,9 @@ std::vector<std::int16_t> sine(double hz, double amplitude, std::size_t samples)
 }
 
 TEST(FmResample, MakesFloorOfN441Over625Samples) {
-    struct Case { std::size_t in, out; };
+    struct Case {
+        std::size_t in, out;
+    };
     const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {625, 441}, {1000, 705}, {62500, 44100}, {125000, 88200}};
     for (const Case& c : cases) {
         EXPECT_EQ(fm::resampledLength(c.in), c.out) << c.in;
@@ -74,7 +76,7 @@ TEST(FmResample, ClipsOvershootToSixteenBits) {
         const bool high = ((k * 625 / 441) / 125) % 2 == 0;
         const int distance = static_cast<int>((k * 625 / 441) % 125);
         if (distance < 5 || distance > 120) continue;  // the edges themselves
-        ASSERT_EQ(out[k] > 0, high) << k;               // no wrap-around
+        ASSERT_EQ(out[k] > 0, high) << k;              // no wrap-around
         clippedHigh += out[k] == 32767;
         clippedLow += out[k] == -32768;
     }

@@ -42,14 +42,17 @@ fm::PhaseSettings atKeyCode(int keyCode, int keyFraction = 0) {
 }
 
 TEST(FmPhaseIncrement, Block7MatchesTheChipTable) {
-    struct Case { int keyCode, keyFraction; std::uint32_t increment; };
+    struct Case {
+        int keyCode, keyFraction;
+        std::uint32_t increment;
+    };
     const Case cases[] = {
-        {0x70, 0, 41568},                 // position 0
+        {0x70, 0, 41568},  // position 0
         {0x70, 8, 41568 + 32 * 9},
-        {0x76, 32, 55488 + 32 * 51},      // nibble 6 = position 5
-        {0x7A, 0, 65984},                 // nibble 10 = position 8
+        {0x76, 32, 55488 + 32 * 51},  // nibble 6 = position 5
+        {0x7A, 0, 65984},             // nibble 10 = position 8
         {0x7C, 63, 69920 + 32 * 126},
-        {0x7E, 63, 78464 + 32 * 141},     // the top of the table
+        {0x7E, 63, 78464 + 32 * 141},  // the top of the table
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fm::phaseIncrement(atKeyCode(c.keyCode, c.keyFraction)), c.increment)
@@ -79,20 +82,22 @@ TEST(FmPhaseIncrement, LowerBlocksHalveThePhaseStepPerOctave) {
 }
 
 TEST(FmPhaseIncrement, Detune1AddsOrSubtractsItsOffsetByKeyCode) {
-    struct Case { int keyCode, detune1; int offset; };
+    struct Case {
+        int keyCode, detune1;
+        int offset;
+    };
     const Case cases[] = {
-        {0x7E, 3, 22}, {0x7E, 7, -22}, {0x7E, 1, 8},   // kc5 31
-        {0x40, 2, 5}, {0x40, 6, -5},                   // kc5 16
-        {0x45, 3, 8},                                  // kc5 17
-        {0x00, 1, 0}, {0x00, 3, 2},                    // kc5 0
-        {0x4A, 0, 0}, {0x4A, 4, 0},                    // magnitude 0 either sign
+        {0x7E, 3, 22}, {0x7E, 7, -22}, {0x7E, 1, 8},  // kc5 31
+        {0x40, 2, 5},  {0x40, 6, -5},                 // kc5 16
+        {0x45, 3, 8},                                 // kc5 17
+        {0x00, 1, 0},  {0x00, 3, 2},                  // kc5 0
+        {0x4A, 0, 0},  {0x4A, 4, 0},                  // magnitude 0 either sign
     };
     for (const Case& c : cases) {
         fm::PhaseSettings plain = atKeyCode(c.keyCode);
         fm::PhaseSettings detuned = plain;
         detuned.detune1 = c.detune1;
-        EXPECT_EQ(static_cast<int>(fm::phaseIncrement(detuned)) - static_cast<int>(fm::phaseIncrement(plain)),
-                  c.offset)
+        EXPECT_EQ(static_cast<int>(fm::phaseIncrement(detuned)) - static_cast<int>(fm::phaseIncrement(plain)), c.offset)
             << std::hex << c.keyCode << std::dec << " DT1 " << c.detune1;
     }
 }
@@ -112,13 +117,16 @@ TEST(FmPhaseIncrement, MultipleZeroHalvesAndDetune2CarriesIntoTheNextBlock) {
 }
 
 TEST(FmKeyCode, MidiNotesMapOntoTheChipsCodesTwoSemitonesUp) {
-    struct Case { int note, transpose; int keyCode; };
+    struct Case {
+        int note, transpose;
+        int keyCode;
+    };
     const Case cases[] = {
-        {60, 0, 0x3C}, {69, 0, 0x48},        // the stated examples
-        {15, 0, 0x00}, {110, 0, 0x7E},       // the ends of the FB-01's range
-        {48, 12, 0x3C}, {72, -12, 0x3C},     // the voice's transpose
-        {14, 0, 0x0E}, {3, 0, 0x00},         // below the range: up by octaves
-        {111, 0, 0x70}, {127, 0, 0x75},      // above: down by octaves
+        {60, 0, 0x3C},  {69, 0, 0x48},    // the stated examples
+        {15, 0, 0x00},  {110, 0, 0x7E},   // the ends of the FB-01's range
+        {48, 12, 0x3C}, {72, -12, 0x3C},  // the voice's transpose
+        {14, 0, 0x0E},  {3, 0, 0x00},     // below the range: up by octaves
+        {111, 0, 0x70}, {127, 0, 0x75},   // above: down by octaves
         {0, -24, 0x0C}, {100, 24, 0x71},
     };
     for (const Case& c : cases) {
@@ -127,12 +135,13 @@ TEST(FmKeyCode, MidiNotesMapOntoTheChipsCodesTwoSemitonesUp) {
 }
 
 TEST(FmDac, LargerSamplesLoseLowBits) {
-    struct Case { int in, out; };
+    struct Case {
+        int in, out;
+    };
     const Case cases[] = {
-        {511, 511}, {-512, -512}, {513, 512}, {-513, -514},
-        {1027, 1024}, {2055, 2048}, {4111, 4096},
-        {8168, 8160}, {-8168, -8176},          // one carrier's peaks
-        {16415, 16384}, {32767, 32704}, {-32768, -32768}, {-1, -1}, {0, 0},
+        {511, 511},     {-512, -512},   {513, 512},       {-513, -514},   {1027, 1024},
+        {2055, 2048},   {4111, 4096},   {8168, 8160},     {-8168, -8176},  // one carrier's peaks
+        {16415, 16384}, {32767, 32704}, {-32768, -32768}, {-1, -1},       {0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(fm::dacFormat(c.in), c.out) << c.in;
 }

@@ -92,8 +92,7 @@ inline int peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_
 
 // The frequency of a steady tone from its rising zero crossings, placed by
 // linear interpolation.
-inline double zeroCrossingFrequency(const std::vector<std::int16_t>& s, std::size_t from,
-                                    std::size_t to, double rate) {
+inline double zeroCrossingFrequency(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, double rate) {
     double first = -1, last = -1;
     int crossings = 0;
     for (std::size_t i = from + 1; i < to && i < s.size(); ++i) {
@@ -108,8 +107,8 @@ inline double zeroCrossingFrequency(const std::vector<std::int16_t>& s, std::siz
 }
 
 // The amplitude of the component at `hz` over a stretch, Hann windowed.
-inline double toneAmplitude(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to,
-                            double hz, double rate) {
+inline double toneAmplitude(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, double hz,
+                            double rate) {
     constexpr double kPi = 3.14159265358979323846;
     double re = 0, im = 0, windowSum = 0;
     const double n = static_cast<double>(to - from);

@@ -24,7 +24,8 @@ TEST(GameLoader, CatchesWhatAWriterCouldGetWrong) {
     const Bytes dump2 = fixture::makeBankDump(1, 4);
     const std::vector<std::pair<std::string, std::function<void(Bytes&)>>> cases = {
         {"banks swapped", [](Bytes& p) { p = fixture::expectedPatch(4, 3); }},
-        {"voices one package late", [](Bytes& p) { std::rotate(p.begin() + 2, p.begin() + 2 + 3072 - 64, p.begin() + 2 + 3072); }},
+        {"voices one package late",
+         [](Bytes& p) { std::rotate(p.begin() + 2, p.begin() + 2 + 3072 - 64, p.begin() + 2 + 3072); }},
         {"nibbles swapped", [](Bytes& p) { p[10] = static_cast<std::uint8_t>(p[10] << 4 | p[10] >> 4); }},
         {"marker missing", [](Bytes& p) { p[3074] = 0x00; }},
         {"second bank cut short", [](Bytes& p) { p.pop_back(); }},

@@ -31,11 +31,23 @@ TEST(ParsePatch, LoadsOneOrTwoBanksAsTheGameDoes) {
     longHeader.insert(longHeader.end(), full.begin() + 2, full.end());
     const std::vector<Case> cases = {
         {"a whole patch", full, 2, 2},
-        {"with a tail", [&] { Bytes f = full; f.push_back(0); return f; }(), 2, 2},
+        {"with a tail",
+         [&] {
+             Bytes f = full;
+             f.push_back(0);
+             return f;
+         }(),
+         2, 2},
         {"three header bytes more, type without bit 7", longHeader, 5, 2},
         {"bank 0 alone", Bytes(full.begin(), full.begin() + 2 + 3072), 2, 1},
         {"second bank one byte short", Bytes(full.begin(), full.end() - 1), 2, 1},
-        {"no marker", [&] { Bytes f = full; f[3075] = 0xCE; return f; }(), 2, 1},
+        {"no marker",
+         [&] {
+             Bytes f = full;
+             f[3075] = 0xCE;
+             return f;
+         }(),
+         2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -55,9 +67,22 @@ TEST(ParsePatch, RefusesWhatTheGameRefuses) {
     const std::vector<std::tuple<std::string, Bytes, Fault>> cases = {
         {"empty", {}, Fault::notAPatch},
         {"one byte", {0x89}, Fault::notAPatch},
-        {"another resource type", [&] { Bytes f = full; f[0] = 0x88; return f; }(), Fault::notAPatch},
+        {"another resource type",
+         [&] {
+             Bytes f = full;
+             f[0] = 0x88;
+             return f;
+         }(),
+         Fault::notAPatch},
         {"bank 0 one byte short", Bytes(full.begin(), full.begin() + 2 + 3071), Fault::patchTooShort},
-        {"header bytes eat into bank 0", [&] { Bytes f = full; f.resize(3074); f[1] = 1; return f; }(), Fault::patchTooShort},
+        {"header bytes eat into bank 0",
+         [&] {
+             Bytes f = full;
+             f.resize(3074);
+             f[1] = 1;
+             return f;
+         }(),
+         Fault::patchTooShort},
         {"header only", {0x89, 0x00}, Fault::patchTooShort},
     };
     for (const auto& [label, file, fault] : cases) {

@@ -7,7 +7,9 @@ namespace {
 TEST(Escaped, ShowsEveryByteSafely) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Piano 1", "Piano 1"},
-        {std::string("\xD2\xE1" "dar 1"), "\\xD2\\xE1dar 1"},
+        {std::string("\xD2\xE1"
+                     "dar 1"),
+         "\\xD2\\xE1dar 1"},
         {std::string("LIB1A  \0", 8), "LIB1A  \\x00"},
         {"say \"hi\" \\ ~", "say \\\"hi\\\" \\\\ ~"},
         {"\x7F\x1F\n", "\\x7F\\x1F\\x0A"},

@@ -61,12 +61,15 @@ TEST(Recipe, ARecipeInTheCurrentFolderKeepsItsNames) {
 
 TEST(Recipe, RefusesALineItCannotRead) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"0 = a.syx:1\nbogus\n", "r.txt:2: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
-                                  "with a quoted new name after SOURCE if wished"},
-        {"= a.syx\n", "r.txt:1: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
-                      "with a quoted new name after SOURCE if wished"},
-        {"5 =\n", "r.txt:1: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
-                  "with a quoted new name after SOURCE if wished"},
+        {"0 = a.syx:1\nbogus\n",
+         "r.txt:2: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
+         "with a quoted new name after SOURCE if wished"},
+        {"= a.syx\n",
+         "r.txt:1: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
+         "with a quoted new name after SOURCE if wished"},
+        {"5 =\n",
+         "r.txt:1: not a recipe line; a line is \"base = PATCH\" or \"TARGET = SOURCE\", "
+         "with a quoted new name after SOURCE if wished"},
         {"base = a.002\nbase = b.002\n", "r.txt:2: a second base; the first is at r.txt:1"},
         {"96 = a.syx:1\n", "r.txt:1: no program 96; the programs are 0-95"},
         {"strings = a.syx:1\n", "r.txt:1: \"strings\" is not a program 0-95 or a range A-B of them"},

@@ -45,7 +45,7 @@ TEST(RawSysexMessages, FindsEachMessageAndSkipsWhatLiesBetween) {
     EXPECT_EQ(found[0].bytes, a);
     EXPECT_EQ(found[1].offset, 8u);
     EXPECT_EQ(found[1].bytes, b);
-    EXPECT_EQ(found[2].bytes, unterminated);  // cut off by the next F0
+    EXPECT_EQ(found[2].bytes, unterminated);         // cut off by the next F0
     EXPECT_EQ(found[3].bytes, (Bytes{0xF0, 0x11}));  // cut off by the end
     EXPECT_TRUE(fb01::rawSysexMessages(Bytes{0x01, 0x02}).empty());
 }
@@ -56,15 +56,22 @@ TEST(MidiFileSysexMessages, TakesTheSysexEventsOfEveryTrack) {
     const Bytes firstHalf(data.begin(), data.begin() + 3000);
     const Bytes secondHalf(data.begin() + 3000, data.end());
     const Bytes events = concat({
-        {0x00, 0xFF, 0x03, 0x02, 'F', 'B'},                          // a track name
-        {0x00, 0x90, 0x40, 0x7F, 0x10, 0x40, 0x00},                  // a note, then running status
-        {0x00, 0xC0, 0x05},                                          // one data byte
-        {0x00, 0xF0}, variableLength(data.size()), data,             // a whole dump
-        {0x00, 0xF0}, variableLength(firstHalf.size()), firstHalf,   // a dump in two packets
-        {0x60, 0xF7}, variableLength(secondHalf.size()), secondHalf,
+        {0x00, 0xFF, 0x03, 0x02, 'F', 'B'},          // a track name
+        {0x00, 0x90, 0x40, 0x7F, 0x10, 0x40, 0x00},  // a note, then running status
+        {0x00, 0xC0, 0x05},                          // one data byte
+        {0x00, 0xF0},
+        variableLength(data.size()),
+        data,  // a whole dump
+        {0x00, 0xF0},
+        variableLength(firstHalf.size()),
+        firstHalf,  // a dump in two packets
+        {0x60, 0xF7},
+        variableLength(secondHalf.size()),
+        secondHalf,
         {0x00, 0xFF, 0x2F, 0x00},
     });
-    const Bytes file = concat({midiFile(events), chunk("XTRA", {1, 2, 3}), chunk("MTrk", concat({{0x00, 0xF0, 0x02, 0x43, 0xF7}}))});
+    const Bytes file =
+        concat({midiFile(events), chunk("XTRA", {1, 2, 3}), chunk("MTrk", concat({{0x00, 0xF0, 0x02, 0x43, 0xF7}}))});
 
     const auto found = fb01::midiFileSysexMessages(file);
 
@@ -81,8 +88,8 @@ TEST(MidiFileSysexMessages, NamesWhatIsWrongInADamagedFile) {
     using Fault = fb01::Fault;
     const std::vector<std::tuple<std::string, Bytes, Fault>> cases = {
         {"header cut short", {'M', 'T', 'h', 'd', 0, 0, 0}, Fault::midiTrackCutShort},
-        {"track longer than the file", concat({chunk("MThd", {0, 0, 0, 1, 0, 0x60}), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0}}),
-         Fault::midiTrackCutShort},
+        {"track longer than the file",
+         concat({chunk("MThd", {0, 0, 0, 1, 0, 0x60}), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0}}), Fault::midiTrackCutShort},
         {"sysex longer than its track", midiFile({0x00, 0xF0, 0x05, 0x43}), Fault::midiEventPastTrack},
         {"delta time never ends", midiFile({0x80, 0x80, 0x80, 0x80, 0x00}), Fault::midiEventPastTrack},
         {"running status with none", midiFile({0x00, 0x40, 0x40}), Fault::midiNoStatus},
@@ -101,8 +108,8 @@ TEST(MidiFileSysexMessages, NamesWhatIsWrongInADamagedFile) {
 // What most MIDI readers take: padding after the last whole chunk, and
 // running status carried over a meta event.
 TEST(MidiFileSysexMessages, TakesPaddingAfterTheLastChunkAndRunningStatusAfterMeta) {
-    const Bytes events = {0x00, 0x90, 0x40, 0x7F, 0x00, 0xFF, 0x01, 0x01, 'x', 0x10, 0x40, 0x00,
-                          0x00, 0xF0, 0x02, 0x43, 0xF7};
+    const Bytes events = {0x00, 0x90, 0x40, 0x7F, 0x00, 0xFF, 0x01, 0x01, 'x',
+                          0x10, 0x40, 0x00, 0x00, 0xF0, 0x02, 0x43, 0xF7};
     const std::vector<std::pair<std::string, Bytes>> cases = {
         {"two padding bytes", concat({midiFile(events), {0x00, 0x00}})},
         {"a cut chunk of another kind", concat({midiFile(events), {'X', 'T', 'R', 'A', 0, 0, 0, 9, 1}})},

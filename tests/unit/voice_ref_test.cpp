@@ -110,26 +110,38 @@ TEST(VoiceRef, StandsForTheVoicesItNamesInEachKindOfFile) {
     };
     const std::vector<Case> cases = {
         {"one bank dump", fixture::makeBankDump(0, 1), "f:5", {{"f:5", voice(1, 4)}}},
-        {"one bank dump, a range", fixture::makeBankDump(0, 1), "f:47-48", {{"f:47", voice(1, 46)}, {"f:48", voice(1, 47)}}},
+        {"one bank dump, a range",
+         fixture::makeBankDump(0, 1),
+         "f:47-48",
+         {{"f:47", voice(1, 46)}, {"f:48", voice(1, 47)}}},
         {"the older form", fixture::makeOlderBankDump(0, 3, "OLD"), "f:1", {{"f:1", voice(3, 0)}}},
-        {"several dumps", fixture::joinMessages({fixture::makeBankDump(0, 1), fixture::makeBankDump(1, 2)}, {}), "f:2:5",
+        {"several dumps",
+         fixture::joinMessages({fixture::makeBankDump(0, 1), fixture::makeBankDump(1, 2)}, {}),
+         "f:2:5",
          {{"f:2:5", voice(2, 4)}}},
         {"a two-bank patch, program 50", fixture::expectedPatch(3, 4), "f:50", {{"f:50", voice(4, 2)}}},
         {"a two-bank patch, program 0", fixture::expectedPatch(3, 4), "f:0", {{"f:0", voice(3, 0)}}},
         {"a one-bank patch", patchOfOneBank(5), "f:47", {{"f:47", voice(5, 47)}}},
         {"a single voice dump", single, "f:1", {{"f:1", voice(9, 3)}}},
         {"a single voice dump, whole", single, "f", {{"f:1", voice(9, 3)}}},
-        {"a bank dump and a single voice dump", fixture::joinMessages({fixture::makeBankDump(0, 1), single}, {}), "f:2:1",
+        {"a bank dump and a single voice dump",
+         fixture::joinMessages({fixture::makeBankDump(0, 1), single}, {}),
+         "f:2:1",
          {{"f:2:1", voice(9, 3)}}},
-        {"a bank dump among other messages", fixture::joinMessages({other, fixture::makeBankDump(0, 1), other}, {}), "f:48",
+        {"a bank dump among other messages",
+         fixture::joinMessages({other, fixture::makeBankDump(0, 1), other}, {}),
+         "f:48",
          {{"f:48", voice(1, 47)}}},
-        {"a dump cut short, voices that arrived whole", cutShortDump(), "f:37-38",
+        {"a dump cut short, voices that arrived whole",
+         cutShortDump(),
+         "f:37-38",
          {{"f:37", voice(1, 36)}, {"f:38", voice(1, 37)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const FileContents contents = contentsOf(c.file);
-        const Outcome<std::vector<ListedVoice>> voices = resolveVoiceRef(parseVoiceRef(c.word).value(), voiceGroups(contents));
+        const Outcome<std::vector<ListedVoice>> voices =
+            resolveVoiceRef(parseVoiceRef(c.word).value(), voiceGroups(contents));
         ASSERT_TRUE(voices.ok()) << voices.reason();
         ASSERT_EQ(voices.value().size(), c.voices.size());
         for (std::size_t i = 0; i < c.voices.size(); ++i) {
@@ -251,7 +263,8 @@ TEST(VoiceList, MarksEmptyVoicesAndRepeatedSounds) {
     }
     EXPECT_EQ(many.size(), 5000u);
 
-    // byte 11 0x48: bits 3 and 6, operators 1 and 4 whichever end counts first; byte 12 0x2B: feedback 5, algorithm 4; byte 15 0xF4: -12
+    // byte 11 0x48: bits 3 and 6, operators 1 and 4 whichever end counts first; byte 12 0x2B: feedback 5, algorithm 4;
+    // byte 15 0xF4: -12
     fb01::Voice listed{};
     std::copy_n("Br\"as\\\x01", 7, listed.begin());
     listed[11] = 0x48;
@@ -265,7 +278,8 @@ TEST(VoiceList, MarksEmptyVoicesAndRepeatedSounds) {
               "a.syx:4  \"Br\\\"as\\\\\\x01\"  algorithm 4  feedback 5  transpose -12  operators " + operators +
                   "  same sound as b.syx:1");
     EXPECT_EQ(voiceLine({"a.syx:5", empty, nullptr}, nullptr),
-              "a.syx:5  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  algorithm 1  feedback 0  transpose +0  operators ----  empty");
+              "a.syx:5  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"  algorithm 1  feedback 0  transpose +0  operators ---- "
+              " empty");
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ TEST(SummarizeVoice, ReadsTheFieldsOfAListing) {
     voice[8] = 0x7F;
     voice[9] = 0x80 | 0x12;
     voice[10] = 0x00 | 0x34;
-    voice[11] = 0x48;                        // operators 1 and 4
-    voice[12] = 0x80 | (5 << 3) | 6;         // left only, feedback 5, algorithm 7
+    voice[11] = 0x48;                 // operators 1 and 4
+    voice[12] = 0x80 | (5 << 3) | 6;  // left only, feedback 5, algorithm 7
     voice[13] = (3 << 4) | 2;
     voice[14] = 2 << 5;
-    voice[15] = 0xF4;                        // -12
+    voice[15] = 0xF4;  // -12
     voice[58] = 0x80 | 0x21;
     voice[59] = 0xF7;
 
