@@ -134,10 +134,9 @@
   // stacks its cells, each labelled (data-label) in show's words.
   function voiceTable(voices, slot, caption, source) {
     const audition = window.talvexAudition;
-    const columns = [['Reference', ''], ['Program', 'program'], ['Name', ''], ['Algorithm', 'algorithm'],
-      ['Feedback', 'feedback'], ['Transpose', 'transpose'], ['Operators', 'operators'], ['Mark', '']];
-    if (audition) columns.unshift(['Play', '']);
-    const head = el('tr', {}, ...columns.map(([h]) => el('th', { scope: 'col', text: h })));
+    const columns = ['Reference', 'Program', 'Name', 'Algorithm', 'Feedback', 'Transpose', 'Operators', 'Mark'];
+    if (audition) columns.unshift('Play');
+    const head = el('tr', {}, ...columns.map((h) => el('th', { scope: 'col', text: h })));
     const body = el('tbody');
     for (const v of voices) {
       const program = programOf(v, slot);
@@ -168,7 +167,8 @@
     return list;
   }
 
-  // The words of talvex-bank show: "bank 2 of 2 in the file", system channel 0-15.
+  // In the words and numbering of talvex-bank show ("bank 2 of 2 in the
+  // file", the system channel as the dump carries it).
   function bankFacts(m, slot, source) {
     const where = m.banksInFile > 1 ? `, bank ${m.pick} of ${m.banksInFile} in the file, at offset ${m.offset}` : '';
     return [
