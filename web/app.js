@@ -134,9 +134,11 @@
   // stacks its cells, each labelled (data-label) in show's words.
   function voiceTable(voices, slot, caption, source) {
     const audition = window.talvexAudition;
-    const columns = ['Reference', 'Program', 'Name', 'Algorithm', 'Feedback', 'Transpose', 'Operators', 'Mark'];
-    if (audition) columns.unshift('Play');
-    const head = el('tr', {}, ...columns.map((h) => el('th', { scope: 'col', text: h })));
+    // Each heading with the class of its cells (text columns are aligned left).
+    const columns = [['Reference', 'reference'], ['Program', ''], ['Name', 'name'], ['Algorithm', ''], ['Feedback', ''],
+      ['Transpose', ''], ['Operators', ''], ['Mark', 'mark']];
+    if (audition) columns.unshift(['Play', 'play']);
+    const head = el('tr', {}, ...columns.map(([h, c]) => el('th', { scope: 'col', class: c, text: h })));
     const body = el('tbody');
     for (const v of voices) {
       const program = programOf(v, slot);

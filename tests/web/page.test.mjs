@@ -495,6 +495,35 @@ for (const origin of ORIGINS) {
       }
     });
 
+    // The audition script's side of a voice row: a button from
+    // talvexAudition.button for each voice, told which voice of which file.
+    it('puts a play button in every voice row when the audition script is there', async () => {
+      const { page, close } = await open({
+        init: () => {
+          window.asked = [];
+          window.talvexAudition = {
+            button: (voice) => {
+              window.asked.push({ ...voice, bytes: voice.bytes.length });
+              const button = document.createElement('button');
+              button.textContent = `Play ${voice.reference}`;
+              return button;
+            },
+          };
+        },
+      });
+      await choose(page, 'bankfile2', 'both.syx');
+      const heads = await page.locator('#facts-2 thead th').allTextContents();
+      assert.equal(heads[0], 'Play');
+      const buttons = await page.$$eval('#facts-2 tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
+      assert.equal(buttons.length, 48);
+      assert.deepEqual([buttons[0], buttons[47]], ['Play both.syx:1:1', 'Play both.syx:1:48']);
+      const asked = await page.evaluate(() => window.asked);
+      assert.deepEqual(asked[0], { reference: 'both.syx:1:1', name: 'TALVA01', bytes: fx.files['both.syx'].length, fileName: 'both.syx' });
+      const wider = await page.evaluate(() => [...document.querySelectorAll('.table-wrap')].filter((n) => n.scrollWidth > n.clientWidth).length);
+      assert.equal(wider, 0, 'the table still fits');
+      await close();
+    });
+
     it('disables what needs the module until it runs, and says so when it cannot start', async () => {
       const { page, close } = await open({ init: holdModule, ready: false });
       await page.waitForFunction(() => document.readyState === 'complete');
