@@ -89,6 +89,10 @@
 
   const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
+  // A bank or voice name between quotes, every space kept (see .name).
+  const quoted = (name) => `"${name}"`;
+  const nameNode = (name) => el('span', { class: 'name', text: quoted(name) });
+
   // A download link for `bytes`, its old object URL released.
   function offerDownload(link, bytes) {
     if (link.href) URL.revokeObjectURL(link.href);
@@ -117,12 +121,6 @@
 
   // --- what a file holds --------------------------------------------------
 
-  function factList(rows) {
-    const list = el('dl');
-    for (const [term, value] of rows) list.append(el('dt', { text: term }), el('dd', { text: value }));
-    return list;
-  }
-
   // The programs of a bank's voices, as the document gives them for `slot`
   // (bankfile1 or bankfile2; a patch's voices have one program each).
   const programOf = (v, slot) => (v.programs ? v.programs[slot] : v.program);
@@ -130,39 +128,64 @@
   const markOf = (v) => (v.empty ? 'empty' : v.sameSoundAs ? `same sound as ${v.sameSoundAs}` : '');
   const programRange = (voices, slot) => `${programOf(voices[0], slot)}-${programOf(voices[voices.length - 1], slot)}`;
 
-  function voiceTable(voices, slot, caption) {
-    const head = el('tr', {}, ...['Voice', 'Program', 'Name', 'Algorithm', 'Feedback', 'Transpose', 'Operators', 'Mark']
-      .map((h) => el('th', { scope: 'col', text: h })));
+  // The voices of one bank, a row each. `source` is the chosen file: its
+  // name and the bytes that hold these voices, for a play button per row
+  // where the audition script is on the page. On a narrow box each row
+  // stacks its cells, each labelled (data-label) in show's words.
+  function voiceTable(voices, slot, caption, source) {
+    const audition = window.talvexAudition;
+    // Each heading with the class of its cells (text columns are aligned left).
+    const columns = [['Reference', 'reference'], ['Program', ''], ['Name', 'name'], ['Algorithm', ''], ['Feedback', ''],
+      ['Transpose', ''], ['Operators', ''], ['Mark', 'mark']];
+    if (audition) columns.unshift(['Play', 'play']);
+    const head = el('tr', {}, ...columns.map(([h, c]) => el('th', { scope: 'col', class: c, text: h })));
     const body = el('tbody');
-    voices.forEach((v) => body.append(el('tr', {},
-      el('td', { text: String(v.slot) }),
-      el('td', { text: programOf(v, slot) === undefined ? '' : String(programOf(v, slot)) }),
-      el('td', { class: 'name', text: v.name }),
-      el('td', { text: String(v.algorithm) }),
-      el('td', { text: String(v.feedback) }),
-      el('td', { text: (v.transpose >= 0 ? '+' : '') + v.transpose }),
-      el('td', { text: operatorsOf(v) }),
-      el('td', { text: markOf(v) }))));
-    const details = el('details', { open: '' }, el('summary', { text: caption }),
-      el('div', { class: 'table-wrap' }, el('table', {}, el('thead', {}, head), body)));
-    return details;
+    for (const v of voices) {
+      const program = programOf(v, slot);
+      const cells = [
+        el('td', { class: 'reference', text: v.reference || '' }),
+        el('td', { 'data-label': 'program', text: program === undefined ? '' : String(program) }),
+        el('td', { class: 'name', text: quoted(v.name) }),
+        el('td', { 'data-label': 'algorithm', text: String(v.algorithm) }),
+        el('td', { 'data-label': 'feedback', text: String(v.feedback) }),
+        el('td', { 'data-label': 'transpose', text: (v.transpose >= 0 ? '+' : '') + v.transpose }),
+        el('td', { 'data-label': 'operators', text: operatorsOf(v) }),
+        el('td', { class: 'mark', text: markOf(v) }),
+      ];
+      if (audition) {
+        cells.unshift(el('td', { class: 'play' }, audition.button({
+          reference: v.reference, name: v.name, bytes: source.bytes, fileName: source.name,
+        })));
+      }
+      body.append(el('tr', {}, ...cells));
+    }
+    return el('details', { open: '' }, el('summary', { text: caption }),
+      el('div', { class: 'table-wrap' }, el('table', { class: 'voices' }, el('thead', {}, head), body)));
   }
 
-  function bankFacts(m, banks, place, slot) {
-    const where = banks.length > 1 ? `; bank dump ${place + 1} of ${banks.length} in this file, at byte ${m.offset}` : '';
+  function factList(rows) {
+    const list = el('dl');
+    for (const [term, value] of rows) list.append(el('dt', { text: term }), el('dd', {}, value));
+    return list;
+  }
+
+  // In the words and numbering of talvex-bank show ("bank 2 of 2 in the
+  // file", the system channel as the dump carries it).
+  function bankFacts(m, slot, source) {
+    const where = m.banksInFile > 1 ? `, bank ${m.pick} of ${m.banksInFile} in the file, at offset ${m.offset}` : '';
     return [
       factList([
         ['Form', m.formText + where],
         ['System channel', String(m.systemChannel)],
         ['Bank byte', m.bankText],
-        ['Bank name', `"${m.name}"`],
+        ['Bank name', nameNode(m.name)],
         ['Checksums', m.packagesText],
       ]),
-      voiceTable(m.voices, slot, `${m.voices.length} voices, programs ${programRange(m.voices, slot)}`),
+      voiceTable(m.voices, slot, `${m.voices.length} voices, programs ${programRange(m.voices, slot)}`, source),
     ];
   }
 
-  const otherMessage = (m) => `at byte ${m.offset}: ${m.text}`;
+  const otherMessage = (m) => `at offset ${m.offset}: ${m.text}`;
 
   function kindText(facts) {
     if (facts.error) return facts.error;
@@ -183,10 +206,26 @@
 
   const slotBank = (s) => s - 1;
   const slotName = (s) => `bankfile${s}`;
-  const slotLabel = (s) => {
+  const programsOf = (s) => {
     const n = core.voicesPerBank();
-    return s === 1 ? `the first bank (programs 0-${n - 1})` : `the second bank (programs ${n}-${2 * n - 1})`;
+    return s === 1 ? `programs 0-${n - 1}` : `programs ${n}-${2 * n - 1}`;
   };
+  const slotLabel = (s) => `${s === 1 ? 'the first' : 'the second'} bank (${programsOf(s)})`;
+
+  // The last file chosen in a box wins: each choice takes a turn, and one
+  // whose file is read only after a later choice began is dropped. The box
+  // is busy while any of its files is being read.
+  const turns = {};
+  function takeTurn(boxId) {
+    const box = turns[boxId] || (turns[boxId] = { latest: 0, open: 0 });
+    const mine = ++box.latest;
+    ++box.open;
+    $(boxId).setAttribute('aria-busy', 'true');
+    return {
+      current: () => mine === box.latest,
+      end: () => { if (--box.open === 0) $(boxId).removeAttribute('aria-busy'); },
+    };
+  }
 
   function advice(slot, s) {
     const facts = slot.facts;
@@ -206,6 +245,8 @@
       'save the whole bank from your librarian or the FB-01.';
   }
 
+  const fileLine = (name, facts) => el('p', { class: 'file', text: `${name}: ${facts ? kindText(facts) : 'could not be read'}` });
+
   function renderSlot(s) {
     const slot = slots[s];
     const factsBox = $(`facts-${s}`);
@@ -216,24 +257,29 @@
     choice.replaceChildren();
     $(`slot-${s}`).dataset.state = slot ? slot.state : 'empty';
     if (!slot) return;
+    if (slot.failure) {
+      factsBox.append(el('p', { class: 'file', text: `${slot.name}: ${slot.failure}` }));
+      return;
+    }
 
     const facts = slot.facts;
-    factsBox.append(el('p', { class: 'file', text: `${slot.name}: ${facts ? kindText(facts) : 'could not be read'}` }));
+    factsBox.append(fileLine(slot.name, facts));
     if (!facts) return;
     const banks = banksOf(facts);
     const pick = slot.pick;
-    if (banks.length) {
-      const shown = banks[pick];
-      factsBox.append(...bankFacts(shown, banks, pick, slotName(s)));
-    }
+    if (banks.length) factsBox.append(...bankFacts(banks[pick], slotName(s), slot));
     const others = (facts.messages || []).filter((m) => m.kind !== 'bankDump');
     if (others.length)
       factsBox.append(el('p', { text: banks.length ? 'Also in this file:' : 'In this file:' }),
         el('ul', {}, ...others.map((m) => el('li', { text: otherMessage(m) }))));
+    if (facts.unlistedMessages)
+      factsBox.append(el('p', { text: `and ${plural(facts.unlistedMessages, 'more SysEx message', 'more SysEx messages')}, ` +
+        'none of them a bank dump, not listed' }));
     // The voices that arrived whole of a dump cut short, marked as such.
     for (const m of others.filter((o) => o.kind === 'cutBankDump' && o.intactVoices.length))
       factsBox.append(voiceTable(m.intactVoices, undefined,
-        `${plural(m.intactVoices.length, 'voice', 'voices')} that arrived whole (count bytes and checksum holding), at byte ${m.offset}`));
+        `${plural(m.intactVoices.length, 'voice', 'voices')} that arrived whole (count bytes and checksum holding), at offset ${m.offset}`,
+        slot));
 
     if (slot.state === 'refused' && banks.length) {
       const bank = slotBank(s);
@@ -241,10 +287,11 @@
         const select = el('select', { id: `pick-${s}` },
           ...banks.map((m, i) => el('option', {
             value: String(i),
-            text: `${i + 1}: "${m.name}", ${m.bank === null ? 'older form' : `bank ${m.bank}`}, at byte ${m.offset}`,
+            // An option's text loses runs of spaces: these keep them.
+            text: `${i + 1}: ${quoted(m.name).replace(/ /g, '\u00a0')}, ${m.bank === null ? 'older form' : `bank ${m.bank}`}, at offset ${m.offset}`,
           })));
         select.value = String(pick);
-        select.addEventListener('change', () => { slot.pick = Number(select.value); renderSlot(s); $(`pick-${s}`).focus(); });
+        select.addEventListener('change', () => { slot.pick = Number(select.value); changed(s); $(`pick-${s}`).focus(); });
         choice.append(el('label', { for: `pick-${s}`, text: 'Bank dump to use' }), select);
       }
       const button = el('button', { type: 'button', id: `use-anyway-${s}`, 'aria-describedby': `advice-${s}` },
@@ -254,39 +301,44 @@
     }
     if (slot.state === 'relabelled') {
       const b = banks[pick];
-      const link = el('a', { id: `relabelled-${s}`, download: `${slot.name.replace(/\.[^.]*$/, '')}-bank${slotBank(s)}.syx` },
-        'Download the relabelled dump');
+      const bank = slotBank(s);
+      const fileName = `${slot.name.replace(/\.[^.]*$/, '')}-bank${bank}.syx`;
+      const link = el('a', { id: `relabelled-${s}`, download: fileName },
+        `Download the relabelled dump of bank ${bank} (${fileName})`);
       offerDownload(link, slot.ready);
-      const undo = el('button', { type: 'button', id: `undo-${s}` }, 'Undo');
-      undo.addEventListener('click', () => { slot.state = 'refused'; slot.ready = null; changed(s); $(`use-anyway-${s}`).focus(); });
-      choice.append(el('p', { class: 'chosen', text:
-        `Used anyway: "${b.name}" is taken as a standard dump of bank ${slotBank(s)} on system channel 0, ` +
-        'its voices unchanged (what talvex-bank relabel writes).' }), link, ' ', undo);
+      const undo = el('button', { type: 'button', id: `undo-${s}`, 'aria-label': `Undo: ${slot.name} as bank ${bank}` }, 'Undo');
+      undo.addEventListener('click', () => {
+        slot.state = 'refused';
+        slot.ready = null;
+        changed(s);
+        announce(refusalBlock(s));
+        $(`use-anyway-${s}`).focus();
+      });
+      choice.append(el('p', { class: 'chosen' }, 'Used anyway: ', nameNode(b.name),
+        ` is taken as a standard dump of bank ${bank} on system channel 0, ` +
+        'its voices unchanged (what talvex-bank relabel writes).'), link, ' ', undo);
     }
+  }
+
+  // A slot's refusal: talvex's words, and what to do next.
+  function refusalBlock(s) {
+    const slot = slots[s];
+    const block = el('div', { class: 'refusal' }, el('p', { class: 'talvex', text: slot.refusal }));
+    if (slot.facts) block.append(el('p', { text: advice(slot, s) }));
+    return block;
   }
 
   // Refusals still standing, in talvex's order: bankfile1 first.
-  function standingRefusals() {
-    const texts = [];
-    for (const s of SLOTS) {
-      const slot = slots[s];
-      if (slot && slot.state === 'refused') {
-        const block = el('div', { class: 'refusal' }, el('p', { class: 'talvex', text: slot.refusal }));
-        if (slot.facts) block.append(el('p', { text: advice(slot, s) }));
-        texts.push(block);
-      }
-    }
-    return texts;
-  }
+  const standingRefusals = () => SLOTS.filter((s) => slots[s] && slots[s].state === 'refused').map(refusalBlock);
 
-  let patchRefused = null;  // why the chosen patch is refused, or null
-
-  // The message area holds what stands refused now, and `more` (what the
-  // last action could not do).
+  // The message area shows what stands refused now, and `more` (what the
+  // last action could not do). It is no live region: `announce` says only
+  // what an action made new, to screen readers (the alert region), so that
+  // a refusal is not read again on every change.
   function showMessage(...more) {
-    const patch = patchRefused ? [el('p', { text: patchRefused })] : [];
-    $('message').replaceChildren(...standingRefusals(), ...patch, ...more);
+    $('message').replaceChildren(...standingRefusals(), ...more);
   }
+  function announce(...news) { $('alert').replaceChildren(...news); }
   function showStatus(text) { $('status').textContent = text; }
 
   function changed(s) {
@@ -296,20 +348,40 @@
   }
 
   async function chooseBank(s, file) {
-    const bytes = await readFile(file);
-    const bank = slotBank(s);
-    const refusal = core.refusal(file.name, bytes, file.size, bank);
-    slots[s] = {
-      name: file.name,
-      bytes,
-      facts: describe(file, bytes),
-      refusal,
-      state: refusal ? 'refused' : 'accepted',
-      ready: refusal ? null : bytes,  // the dump that goes into the patch
-      pick: 0,
-    };
-    changed(s);
-    showStatus(refusal ? `${file.name} is refused as ${slotLabel(s)}.` : `${file.name} is ready as ${slotLabel(s)}.`);
+    const turn = takeTurn(`slot-${s}`);
+    try {
+      const bytes = await readFile(file);
+      if (!turn.current()) return;
+      const bank = slotBank(s);
+      let slot;
+      try {
+        const refusal = core.refusal(file.name, bytes, file.size, bank);
+        slot = {
+          name: file.name,
+          bytes,
+          facts: describe(file, bytes),
+          refusal,
+          state: refusal ? 'refused' : 'accepted',
+          ready: refusal ? null : bytes,  // the dump that goes into the patch
+          pick: 0,
+        };
+      } catch (error) {
+        slot = { name: file.name, failure: `could not be shown: ${error}`, state: 'failed' };
+      }
+      slots[s] = slot;
+      changed(s);
+      if (slot.failure) {
+        const text = `${file.name} ${slot.failure}`;
+        showMessage(el('p', { text }));
+        announce(el('p', { text }));
+        showStatus('');
+        return;
+      }
+      announce(...(slot.refusal ? [refusalBlock(s)] : []));
+      showStatus(slot.refusal ? `${file.name} is refused as ${slotLabel(s)}.` : `${file.name} is ready as ${slotLabel(s)}.`);
+    } finally {
+      turn.end();
+    }
   }
 
   function useAnyway(s) {
@@ -317,6 +389,7 @@
     slot.ready = core.relabel(slot.bytes, slot.pick, slotBank(s));
     slot.state = 'relabelled';
     changed(s);
+    announce();
     showStatus(`${slot.name} is used anyway as ${slotLabel(s)}.`);
     $(`relabelled-${s}`).focus();
   }
@@ -324,18 +397,25 @@
   function convert() {
     const missing = SLOTS.filter((s) => !slots[s]);
     if (missing.length) {
-      showMessage(el('p', { text: `Choose ${missing.map(slotLabel).join(' and ')} first.` }));
+      const text = `Choose ${missing.map(slotLabel).join(' and ')} first.`;
+      showMessage(el('p', { text }));
+      announce(el('p', { text }));
+      showStatus('');
       $(`bankfile${missing[0]}`).focus();
       return;
     }
-    if (SLOTS.some((s) => slots[s].state === 'refused')) {
+    const refused = SLOTS.filter((s) => slots[s].state === 'refused' || slots[s].state === 'failed');
+    if (refused.length) {
+      // Asked for a patch, the answer is every refusal standing in its way.
       showMessage();
-      showStatus('');
+      announce(...refused.filter((s) => slots[s].refusal).map(refusalBlock));
+      showStatus(`No patch yet: ${refused.map((s) => slots[s].name).join(' and ')} ${refused.length === 1 ? 'is' : 'are'} refused.`);
       return;
     }
     const patch = core.patch(slots[1].ready, slots[2].ready);
     offerDownload($('download'), patch);
     showMessage();
+    announce();
     showStatus(`PATCH.002 is ready (${patch.length} bytes): download it and put it in the game's folder.`);
   }
 
@@ -349,43 +429,62 @@
     return null;
   }
 
+  // The extract section's own message (an alert: it changes only when a
+  // patch is chosen) and status.
+  function patchMessage(text) { $('patch-message').replaceChildren(...(text ? [el('p', { text })] : [])); }
+  function patchStatus(text) { $('patch-status').textContent = text; }
+
   async function choosePatch(file) {
-    const bytes = await readFile(file);
-    const facts = describe(file, bytes);
-    const box = $('facts-patch');
-    const links = [$('download-bank0'), $('download-bank1')];
-    links.forEach(withdrawDownload);
-    box.replaceChildren();
-    const refusal = patchRefusal(file.name, facts);
-    patchRefused = refusal;
-    $('slot-patch').dataset.state = refusal ? 'refused' : 'accepted';
-    if (refusal) {
-      box.append(el('p', { class: 'file', text: `${file.name}: ${facts ? kindText(facts) : 'could not be read'}` }));
-      showMessage();
-      showStatus('');
-      return;
-    }
-    const patch = facts.patch;
-    const all = patch.banks.flatMap((b) => b.voices);
-    box.append(el('p', { class: 'file', text: `${file.name}: ${kindText(facts)}` }),
-      factList([
+    const turn = takeTurn('slot-patch');
+    try {
+      const bytes = await readFile(file);
+      if (!turn.current()) return;
+      const box = $('facts-patch');
+      const links = [$('download-bank0'), $('download-bank1')];
+      links.forEach(withdrawDownload);
+      box.replaceChildren();
+      let facts;
+      try {
+        facts = describe(file, bytes);
+      } catch (error) {
+        $('slot-patch').dataset.state = 'refused';
+        box.append(el('p', { class: 'file', text: `${file.name}: could not be shown: ${error}` }));
+        patchMessage(`${file.name} could not be shown: ${error}`);
+        patchStatus('');
+        return;
+      }
+      const refusal = patchRefusal(file.name, facts);
+      $('slot-patch').dataset.state = refusal ? 'refused' : 'accepted';
+      box.append(fileLine(file.name, facts));
+      patchMessage(refusal);
+      if (refusal) {
+        patchStatus('');
+        return;
+      }
+      const patch = facts.patch;
+      const all = patch.banks.flatMap((b) => b.voices);
+      box.append(factList([
         ['Header', patch.headerText],
         ['Banks', `${patch.banks.length}: programs ${programRange(all)}`],
         ...(patch.banks.length === 1 ? [['Second bank', patch.banksText]] : []),
       ]));
-    patch.banks.forEach((b) => {
-      box.append(voiceTable(b.voices, null, `Bank ${b.place}: programs ${programRange(b.voices)}`));
-      offerDownload(links[b.place], core.extract(bytes, b.place));
-    });
-    showMessage();
-    showStatus(`${file.name}: ${plural(patch.banks.length, 'bank is', 'banks are')} ready to download as bank dumps.`);
+      patch.banks.forEach((b) => {
+        box.append(voiceTable(b.voices, null, `Bank ${b.place}: programs ${programRange(b.voices)}`, { name: file.name, bytes }));
+        offerDownload(links[b.place], core.extract(bytes, b.place));
+      });
+      patchStatus(`${file.name}: ${plural(patch.banks.length, 'bank is', 'banks are')} ready to download as bank dumps.`);
+    } finally {
+      turn.end();
+    }
   }
 
   // --- wiring -------------------------------------------------------------
 
-  // Whatever fails in the module or the page is said, never left silent.
+  // Whatever else fails in the page is said, never left silent.
   const guarded = (work) => (...args) => Promise.resolve().then(() => work(...args)).catch((error) => {
-    showMessage(el('p', { text: `This file could not be shown: ${error}` }));
+    const text = `This file could not be shown: ${error}`;
+    showMessage(el('p', { text }));
+    announce(el('p', { text }));
   });
 
   function whenChosen(input, handle) {
@@ -406,20 +505,29 @@
   window.addEventListener('dragover', (e) => e.preventDefault());
   window.addEventListener('drop', (e) => e.preventDefault());
 
+  // Every control that needs the module is disabled in index.html until it runs.
+  const NEEDS_CORE = ['bankfile1', 'bankfile2', 'patfile', 'convert'];
+
   // The module is compiled as it loads; its `ready` promise says when it runs.
   const starting = new Promise((resolve) => resolve(createTalvex())).then((module) => module.ready || module);
   starting.then((module) => {
     core = new Core(module);
-    SLOTS.forEach((s) => whenChosen($(`bankfile${s}`), guarded((file) => chooseBank(s, file))));
+    SLOTS.forEach((s) => {
+      $(`programs-${s}`).textContent = `: ${programsOf(s)}`;
+      whenChosen($(`bankfile${s}`), guarded((file) => chooseBank(s, file)));
+    });
     whenChosen($('patfile'), guarded(choosePatch));
     $('convert').addEventListener('click', convert);
-    // Files chosen while the core was starting (or kept by a reload).
+    NEEDS_CORE.forEach((id) => { $(id).disabled = false; });
+    // Files kept by a reload.
     SLOTS.forEach((s) => { const input = $(`bankfile${s}`); if (input.files.length) guarded(chooseBank)(s, input.files[0]); });
     if ($('patfile').files.length) guarded(choosePatch)($('patfile').files[0]);
     document.documentElement.dataset.ready = 'true';
     window.talvexPage = { core, el, offerDownload, withdrawDownload, readFile, describe };
     document.dispatchEvent(new Event('talvex-ready'));
   }, (error) => {
-    showMessage(el('p', { text: `The converter could not start in this browser: ${error}` }));
+    const text = `The converter could not start in this browser: ${error}`;
+    showMessage(el('p', { text }));
+    announce(el('p', { text }));
   });
 })();

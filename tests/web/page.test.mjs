@@ -17,6 +17,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, openPage } from './support/browser.mjs';
 import { nameData, readStandardDump, standardDump } from './support/dumps.mjs';
+import { EFFECTS, INSTRUMENTS, awkwardNamesBank, namedBank } from './support/example-bank.mjs';
 import { Fixtures } from './support/fixtures.mjs';
 import { serve } from './support/server.mjs';
 
@@ -40,9 +41,50 @@ before(async () => {
     talvex: setting('TALVEX', join(top, 'build/talvex')),
     talvexBank,
   });
+  // Names that are hard to lay out (zero bytes, runs of spaces), files of
+  // nothing but F0 bytes, and a bank followed by 3 MiB of zeros (read slowly
+  // where a test holds large reads).
+  const extra = {
+    'awkward0.syx': awkwardNamesBank(0),
+    'awkward1.syx': awkwardNamesBank(1),
+    'f0-300k.syx': new Uint8Array(300 * 1024).fill(0xf0),
+    'f0-4m.syx': new Uint8Array(4 * 1024 * 1024).fill(0xf0),
+    'big1.syx': (() => { const big = new Uint8Array(3 * 1024 * 1024); big.set(fx.bank1); return big; })(),
+  };
+  for (const [name, bytes] of Object.entries(extra)) { fx.files[name] = bytes; fx.write(name, bytes); }
+  fx.files['AWKWARD.002'] = fx.runTalvex('awkward0.syx', 'awkward1.syx').patch;
+  fx.write('AWKWARD.002', fx.files['AWKWARD.002']);
   browser = await launch();
   server = await serve(webDir);
 });
+
+// Run in the page before its scripts: reads of files over 1 MiB wait for
+// window.releaseLargeReads(), so that a later, smaller choice ends first.
+function holdLargeReads() {
+  const read = Blob.prototype.arrayBuffer;
+  const held = [];
+  window.releaseLargeReads = () => held.splice(0).forEach((go) => go());
+  Blob.prototype.arrayBuffer = function arrayBuffer() {
+    if (this.size <= 1024 * 1024) return read.call(this);
+    return new Promise((go) => held.push(go)).then(() => read.call(this));
+  };
+}
+
+// Run in the page before its scripts: the module starts only on
+// window.startModule(), or fails to on window.failModule().
+function holdModule() {
+  let create;
+  let start;
+  let fail;
+  const gate = new Promise((resolve, reject) => { start = resolve; fail = reject; });
+  window.startModule = () => start();
+  window.failModule = () => fail(new Error('no WebAssembly here'));
+  Object.defineProperty(window, 'createTalvex', {
+    configurable: true,
+    get: () => (...args) => gate.then(() => create(...args)),
+    set: (f) => { create = f; },
+  });
+}
 
 after(async () => {
   await browser?.close();
@@ -110,14 +152,14 @@ for (const origin of ORIGINS) {
       assert.match(facts1, /Bank byte\s+0, a RAM bank/);
       assert.match(facts1, /Bank name\s+"TALVEX 0"/);
       assert.match(facts1, /Checksums\s+count bytes and checksums hold in all 49/);
-      const rows = async (box) => (await page.locator(`#${box} tbody tr`).allInnerTexts()).map((r) => r.split('\t').slice(0, 3));
+      const rows = (box) => page.$$eval(`#${box} tbody tr`, (trs) => trs.map((r) => [...r.cells].slice(0, 3).map((c) => c.textContent)));
       const voices1 = await rows('facts-1');
       const voices2 = await rows('facts-2');
       assert.equal(voices1.length, 48);
-      assert.deepEqual(voices1[0], ['1', '0', 'TALVA01']);
-      assert.deepEqual(voices1[47], ['48', '47', 'TALVA48']);
-      assert.deepEqual(voices2[0], ['1', '48', 'TALVB01']);
-      assert.deepEqual(voices2[47], ['48', '95', 'TALVB48']);
+      assert.deepEqual(voices1[0], ['bank0.syx:1', '0', '"TALVA01"']);
+      assert.deepEqual(voices1[47], ['bank0.syx:48', '47', '"TALVA48"']);
+      assert.deepEqual(voices2[0], ['bank1.syx:1', '48', '"TALVB01"']);
+      assert.deepEqual(voices2[47], ['bank1.syx:48', '95', '"TALVB48"']);
       assert.deepEqual(await talvexWords(page), []);
       assert.equal(await page.locator('[id^="use-anyway-"]').count(), 0, 'nothing to use anyway');
 
@@ -127,6 +169,7 @@ for (const origin of ORIGINS) {
       assert.equal(patch.name, 'PATCH.002');
       sameBytes(patch.bytes, fx.patch, 'PATCH.002');
       assert.match(await page.locator('#status').innerText(), /PATCH\.002 is ready \(6148 bytes\)/);
+      assert.equal(await page.locator('#patch-status').innerText(), '', 'the patch is the make section\'s news');
       await shot(page, 'patch-ready');
 
       await choose(page, 'bankfile2', 'bank0.syx');
@@ -186,8 +229,14 @@ for (const origin of ORIGINS) {
       assert.equal(await page.locator('#download').isVisible(), false, 'no patch while a bank is refused');
       await choose(page, 'patfile', 'PATCH.002');
       assert.deepEqual(await talvexWords(page), [fx.talvexRefusal('bank0.syx', 'bank0.syx')], 'a patch leaves the refusal');
-      assert.equal(await page.getAttribute('#message', 'role'), 'alert');
-      assert.equal(await page.getAttribute('#status', 'role'), 'status');
+      // Each section's live regions sit in that section.
+      const regions = await page.$$eval('[role="alert"], [role="status"]',
+        (nodes) => nodes.map((n) => `${n.id} ${n.getAttribute('role')} ${n.closest('section').getAttribute('aria-labelledby')}`));
+      for (const region of ['alert alert make-heading', 'status status make-heading',
+        'patch-message alert extract-heading', 'patch-status status extract-heading'])
+        assert.ok(regions.includes(region), `${region} in ${regions}`);
+      assert.equal(await page.locator('#patch-status').innerText(), 'PATCH.002: 2 banks are ready to download as bank dumps.');
+      assert.match(await page.locator('#status').innerText(), /^No patch yet: bank0\.syx is refused\.$/, 'the make section\'s status stays its own');
       await close();
     });
 
@@ -319,7 +368,7 @@ for (const origin of ORIGINS) {
       for (const [name, words] of refused) {
         await page.setInputFiles('#patfile', fx.path(name));
         await waitForFacts(page, 'patfile', name);
-        assert.equal(await page.locator('#message').innerText(), words, name);
+        assert.equal(await page.locator('#patch-message').innerText(), words, name);
         assert.equal(await page.locator('#download-bank0').isVisible(), false, `${name}: no dump offered`);
       }
       await shot(page, 'patch-refused');
@@ -416,6 +465,169 @@ for (const origin of ORIGINS) {
       assert.notEqual(backgrounds.light, backgrounds.dark, 'the page follows the system\'s setting');
     });
 
+    // No box wider than its container and the page no wider than the
+    // screen; every name keeps its spaces where it is drawn (innerText
+    // follows the rendering), and reads between quotes.
+    it('keeps every space of a name, and fits any name in its box at 360 and 1,280 px', async () => {
+      for (const [width, height] of [[360, 740], [1280, 900]]) {
+        const { page, close } = await open({ width, height });
+        await choose(page, 'bankfile1', 'awkward0.syx');
+        await choose(page, 'bankfile2', 'awkward0.syx');
+        await choose(page, 'patfile', 'AWKWARD.002');
+        const wider = await page.evaluate(() => [document.body, ...document.querySelectorAll('.table-wrap, .slot, dl, .choice')]
+          .filter((node) => node.scrollWidth > node.clientWidth)
+          .map((node) => `${node.id || node.className || node.tagName}: ${node.scrollWidth} > ${node.clientWidth}`));
+        assert.deepEqual(wider, [], `${width} px`);
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(overflow <= 0, `${width} px: ${overflow} px wider than the screen`);
+        const scrolling = await page.evaluate(() => [...document.querySelectorAll('main *')]
+          .filter((node) => /auto|scroll/.test(getComputedStyle(node).overflowY + getComputedStyle(node).overflowX)).length);
+        assert.equal(scrolling, 0, `${width} px: no scrolling box inside the page`);
+
+        assert.equal(await page.locator('#facts-1 dd .name').innerText(), '"user 1  "', `${width} px: bank name`);
+        const names = await page.locator('#facts-1 td.name').allInnerTexts();
+        assert.deepEqual(names.slice(0, 3), ['"\\x00\\x00\\x00\\x00\\x00\\x00\\x00"', '" a  b  "', '"x      "'],
+          `${width} px: voice names`);
+        await page.click('#use-anyway-2');
+        assert.match(await page.locator('#choice-2 .chosen').innerText(), /^Used anyway: "user 1  " is taken/);
+        await shot(page, `names-${width}`);
+        await close();
+      }
+    });
+
+    // The audition script's side of a voice row: a button from
+    // talvexAudition.button for each voice, told which voice of which file.
+    it('puts a play button in every voice row when the audition script is there', async () => {
+      const { page, close } = await open({
+        init: () => {
+          window.asked = [];
+          window.talvexAudition = {
+            button: (voice) => {
+              window.asked.push({ ...voice, bytes: voice.bytes.length });
+              const button = document.createElement('button');
+              button.textContent = `Play ${voice.reference}`;
+              return button;
+            },
+          };
+        },
+      });
+      await choose(page, 'bankfile2', 'both.syx');
+      const heads = await page.locator('#facts-2 thead th').allTextContents();
+      assert.equal(heads[0], 'Play');
+      const buttons = await page.$$eval('#facts-2 tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
+      assert.equal(buttons.length, 48);
+      assert.deepEqual([buttons[0], buttons[47]], ['Play both.syx:1:1', 'Play both.syx:1:48']);
+      const asked = await page.evaluate(() => window.asked);
+      assert.deepEqual(asked[0], { reference: 'both.syx:1:1', name: 'TALVA01', bytes: fx.files['both.syx'].length, fileName: 'both.syx' });
+      const wider = await page.evaluate(() => [...document.querySelectorAll('.table-wrap')].filter((n) => n.scrollWidth > n.clientWidth).length);
+      assert.equal(wider, 0, 'the table still fits');
+      await close();
+    });
+
+    it('disables what needs the module until it runs, and says so when it cannot start', async () => {
+      const { page, close } = await open({ init: holdModule, ready: false });
+      await page.waitForFunction(() => document.readyState === 'complete');
+      const controls = ['bankfile1', 'bankfile2', 'patfile', 'convert'];
+      const disabled = () => page.evaluate((ids) => ids.map((id) => document.getElementById(id).disabled), controls);
+      assert.deepEqual(await disabled(), [true, true, true, true], 'while the module loads');
+      await page.evaluate(() => window.startModule());
+      await page.waitForSelector('html[data-ready="true"]', { state: 'attached' });
+      assert.deepEqual(await disabled(), [false, false, false, false], 'once it runs');
+      assert.equal(await page.locator('label[for="bankfile2"]').innerText(), 'Second bank: programs 48-95 (a dump of bank 1)');
+      await page.click('#convert');
+      assert.match(await page.locator('#alert').innerText(), /^Choose the first bank/, 'Convert answers at once');
+      await close();
+
+      const failing = await open({ init: holdModule, ready: false });
+      await failing.page.evaluate(() => window.failModule());
+      await failing.page.waitForFunction(() => document.getElementById('message').textContent !== '');
+      assert.equal(await failing.page.locator('#message').innerText(),
+        'The converter could not start in this browser: Error: no WebAssembly here');
+      assert.equal(await failing.page.locator('#convert').isDisabled(), true);
+      await failing.close();
+    });
+
+    // A large file chosen, then at once a small one: the large one's read
+    // ends last, and must not replace what the box shows.
+    it('shows and converts the last file chosen in each box', async () => {
+      const { page, close } = await open({ init: holdLargeReads });
+      const settle = async (box) => {
+        await page.evaluate(() => window.releaseLargeReads());
+        await page.waitForFunction((id) => !document.getElementById(id).hasAttribute('aria-busy'), box);
+      };
+      await page.setInputFiles('#bankfile1', fx.path('big1.syx'));
+      await page.setInputFiles('#bankfile1', fx.path('bank0.syx'));
+      await waitForFacts(page, 'bankfile1', 'bank0.syx');
+      await settle('slot-1');
+      await page.setInputFiles('#bankfile2', fx.path('big1.syx'));
+      await page.setInputFiles('#bankfile2', fx.path('bank1.syx'));
+      await waitForFacts(page, 'bankfile2', 'bank1.syx');
+      await settle('slot-2');
+      for (const box of ['facts-1', 'facts-2'])
+        assert.match(await page.locator(`#${box} .file`).innerText(), /^bank[01]\.syx: 6363 bytes/, box);
+      assert.equal(await page.getAttribute('#slot-2', 'data-state'), 'accepted');
+      await page.click('#convert');
+      sameBytes((await download(page, () => page.click('#download'))).bytes, fx.patch, 'PATCH.002');
+
+      await page.setInputFiles('#patfile', fx.path('big1.syx'));
+      await page.setInputFiles('#patfile', fx.path('PATCH.002'));
+      await waitForFacts(page, 'patfile', 'PATCH.002');
+      await settle('slot-patch');
+      assert.match(await page.locator('#facts-patch .file').innerText(), /^PATCH\.002: a patch file/);
+      assert.equal(await page.locator('#patch-message').innerText(), '');
+      const bank1 = await download(page, () => page.click('#download-bank1'));
+      sameBytes(bank1.bytes, standardDump(1, nameData('PATCH 1'), fx.voicesOfPatch(1)), 'bank1.syx');
+      if (talvexBank) sameBytes(bank1.bytes, fx.extractNatively('PATCH.002', [0, 1])[1], 'bank1.syx, as talvex-bank writes it');
+      await close();
+    });
+
+    it('names each relabelled dump by its bank and file, and announces only what is new', async () => {
+      const { page, close } = await open();
+      const alert = () => page.locator('#alert .talvex').allTextContents();
+      await choose(page, 'bankfile1', 'bank0.syx');
+      assert.deepEqual(await alert(), [], 'an accepted bank');
+      await choose(page, 'bankfile2', 'bank0.syx');
+      assert.deepEqual(await alert(), [fx.talvexRefusal('bank0.syx', 'bank0.syx')], 'the new refusal');
+      await choose(page, 'bankfile1', 'bank1.syx');
+      assert.deepEqual(await alert(), [fx.talvexRefusal('bank1.syx', 'bank1.syx')], 'only the new one');
+      assert.equal((await talvexWords(page)).length, 2, 'both refusals still stand in view');
+      await page.click('#use-anyway-1');
+      assert.deepEqual(await alert(), [], 'a choice made is no refusal');
+      await page.click('#use-anyway-2');
+      assert.deepEqual(await alert(), []);
+      const links = await page.locator('[id^="relabelled-"]').allInnerTexts();
+      assert.deepEqual(links, ['Download the relabelled dump of bank 0 (bank1-bank0.syx)',
+        'Download the relabelled dump of bank 1 (bank0-bank1.syx)']);
+      const first = await download(page, () => page.click('#relabelled-1'));
+      assert.equal(first.name, 'bank1-bank0.syx');
+      sameBytes(first.bytes, withBank(fx.bank1, 0), 'bank1-bank0.syx');
+      await page.click('#undo-2');
+      assert.deepEqual(await alert(), [fx.talvexRefusal('bank0.syx', 'bank0.syx')], 'undone: the refusal stands again');
+      await page.click('#convert');
+      assert.deepEqual(await alert(), [fx.talvexRefusal('bank0.syx', 'bank0.syx')], 'Convert says what stops it');
+      await close();
+    });
+
+    // Files of nothing but F0 bytes: thousands of one-byte messages.
+    it('shows what a file of F0 bytes holds, or why not, in every box', async () => {
+      const { page, close } = await open();
+      for (const name of ['f0-300k.syx', 'f0-4m.syx']) {
+        for (const input of ['bankfile2', 'patfile']) {
+          await choose(page, input, name);
+          const box = input === 'patfile' ? '#facts-patch' : '#facts-2';
+          const shown = await page.locator(box).innerText();
+          assert.match(shown, new RegExp(`^${name.replace('.', '\\.')}: `), `${name} in ${input}`);
+          const said = await page.locator(input === 'patfile' ? '#patch-message' : '#message').innerText();
+          assert.ok(shown.split('\n').length > 1 || said.length > 0, `${name} in ${input}: ${shown} / ${said}`);
+          if (input === 'patfile')
+            assert.equal(said, `${name} holds System Exclusive messages, not a patch: choose it above as a bank.`);
+          else
+            assert.match(shown, /and \d+ more SysEx messages, none of them a bank dump, not listed/);
+        }
+      }
+      await close();
+    });
+
     it('says nothing leaves the computer, and its policy forbids any connection', async () => {
       const { page, log, close } = await open();
       assert.match(await page.locator('#privacy').innerText(), /sends nothing anywhere/);
@@ -432,6 +644,24 @@ for (const origin of ORIGINS) {
     });
   });
 }
+
+// README's picture of the page (docs/web-page.png is a copy of this file):
+// two banks of made-up voices with names a player would give them.
+describe('the README\'s screenshot', () => {
+  it('shows two plausible banks, voice by voice', async () => {
+    fx.write('studio0.syx', namedBank(0, 'Studio 1', INSTRUMENTS));
+    fx.write('studio1.syx', namedBank(1, 'Studio 2', EFFECTS));
+    const { page, context } = await openPage(browser, server.url, { width: 1200, height: 760 });
+    for (const [input, name] of [['bankfile1', 'studio0.syx'], ['bankfile2', 'studio1.syx']]) {
+      await page.setInputFiles(`#${input}`, fx.path(name));
+      await page.waitForFunction(([id, text]) => document.querySelector(`#${id} .file`)?.textContent.startsWith(text),
+        [input === 'bankfile1' ? 'facts-1' : 'facts-2', `${name}: `]);
+    }
+    assert.deepEqual(await page.locator('#facts-2 td.name').first().innerText(), '"Bass Dr"');
+    await page.screenshot({ path: join(shotsDir, 'web-page.png') });
+    await context.close();
+  });
+});
 
 describe('the static server', () => {
   it('was asked only for the page\'s own files', () => {

@@ -25,14 +25,17 @@ export function launch() {
 }
 
 // A fresh page with everything it asks for and everything it logs as an error noted.
-export async function openPage(browser, url, { width = 1280, height = 900, colorScheme = 'light' } = {}) {
+// `init` runs in the page before its own scripts; `ready: false` returns
+// before the module is ready.
+export async function openPage(browser, url, { width = 1280, height = 900, colorScheme = 'light', init, ready = true } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, colorScheme, acceptDownloads: true });
   const page = await context.newPage();
   const log = { requests: [], errors: [] };
   context.on('request', (request) => log.requests.push(request.url()));
   page.on('console', (message) => { if (message.type() === 'error') log.errors.push(message.text()); });
   page.on('pageerror', (error) => log.errors.push(String(error)));
+  if (init) await page.addInitScript(init);
   await page.goto(url);
-  await page.waitForSelector('html[data-ready="true"]', { state: 'attached', timeout: 5000 });
+  if (ready) await page.waitForSelector('html[data-ready="true"]', { state: 'attached', timeout: 5000 });
   return { context, page, log };
 }
