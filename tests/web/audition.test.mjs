@@ -69,8 +69,7 @@ it('puts a play button, named for its voice, on every row of the assemble table'
   await close();
 });
 
-it('puts a play button on every voice row of the banks of a dump and of a patch',
-  { todo: 'app.js\'s voice tables take their buttons from window.talvexAudition on the web-page branch' }, async () => {
+it('puts a play button on every voice row of the banks of a dump and of a patch', async () => {
     const { page, close } = await suite.open();
     await page.setInputFiles('#bankfile1', suite.fx.path('bank0.syx'));
     await page.setInputFiles('#patfile', suite.fx.path('PATCH.002'));
