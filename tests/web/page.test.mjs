@@ -666,6 +666,6 @@ describe('the README\'s screenshot', () => {
 describe('the static server', () => {
   it('was asked only for the page\'s own files', () => {
     const asked = [...new Set(server.requests)].sort();
-    assert.deepEqual(asked, ['/', '/app.js', '/style.css', '/talvex.js']);
+    assert.deepEqual(asked, ['/', '/app.js', '/assemble.js', '/audition.js', '/style.css', '/talvex.js']);
   });
 });
