@@ -85,7 +85,8 @@
     }
   }
 
-  window.talvexAudition = {
+  // A page that brings its own (a test's stand-in) keeps it.
+  window.talvexAudition = window.talvexAudition || {
     // A play button for a voice of the file `bytes` hold, named by its reference.
     button(voice) {
       const button = document.createElement('button');

@@ -152,7 +152,7 @@ for (const origin of ORIGINS) {
       assert.match(facts1, /Bank byte\s+0, a RAM bank/);
       assert.match(facts1, /Bank name\s+"TALVEX 0"/);
       assert.match(facts1, /Checksums\s+count bytes and checksums hold in all 49/);
-      const rows = (box) => page.$$eval(`#${box} tbody tr`, (trs) => trs.map((r) => [...r.cells].slice(0, 3).map((c) => c.textContent)));
+      const rows = (box) => page.$$eval(`#${box} tbody tr`, (trs) => trs.map((r) => [...r.cells].filter((c) => !c.classList.contains('play')).slice(0, 3).map((c) => c.textContent)));
       const voices1 = await rows('facts-1');
       const voices2 = await rows('facts-2');
       assert.equal(voices1.length, 48);
