@@ -6,7 +6,7 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const BANK = 48;  // programs a bank holds
+  let BANK = 0;  // programs a bank holds, from the core
 
   let page = null;
   let base = null;              // { name, bytes, voices, patch, refusal }
@@ -267,6 +267,7 @@
   function start() {
     if (page) return;
     page = window.talvexPage;
+    BANK = page.core.m._talvex_voices_per_bank();
     const baseInput = $('assemble-base');
     const libraryInput = $('assemble-library');
     baseInput.addEventListener('change', guarded(() => chooseBase(baseInput.files[0] || null)));

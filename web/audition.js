@@ -8,9 +8,6 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const CHIP_RATE = 62500;
-  const WAV_RATE = 44100;
-  const WAV_HEADER = 44;  // RIFF, fmt and data headers: the samples follow
   let page = window.talvexPage || null;
   let context = null;
   let playing = null;
@@ -44,10 +41,12 @@
   function sound(wav, failed) {
     if (!context) context = new AudioContext();
     if (context.state === 'suspended') context.resume().catch(failed);
-    const count = (wav.length - WAV_HEADER) >> 1;
-    const buffer = context.createBuffer(1, count, CHIP_RATE);
+    const m = page.core.m;
+    const header = m._talvex_wav_header_size();
+    const count = (wav.length - header) >> 1;
+    const buffer = context.createBuffer(1, count, m._talvex_chip_rate());
     const out = buffer.getChannelData(0);
-    const samples = new DataView(wav.buffer, wav.byteOffset + WAV_HEADER, count * 2);
+    const samples = new DataView(wav.buffer, wav.byteOffset + header, count * 2);
     for (let i = 0; i < count; ++i) out[i] = samples.getInt16(2 * i, true) / 32768;
     if (playing) playing.stop();
     playing = context.createBufferSource();
@@ -60,7 +59,7 @@
 
   function offer(voice, note, velocity, asked) {
     if (asked !== made) return;
-    const wav = render(voice.reference, voice.bytes, note, velocity, WAV_RATE);
+    const wav = render(voice.reference, voice.bytes, note, velocity, page.core.m._talvex_wav_rate());
     const link = $('audition-download');
     page.offerDownload(link, wav);
     link.download = wavName(voice.name);
@@ -74,7 +73,7 @@
       if (!page) throw new Error('the page is still starting');
       const note = setting('audition-note', 'note');
       const velocity = setting('audition-velocity', 'velocity');
-      const stream = render(voice.reference, voice.bytes, note, velocity, CHIP_RATE);
+      const stream = render(voice.reference, voice.bytes, note, velocity, page.core.m._talvex_chip_rate());
       const asked = ++made;
       page.withdrawDownload($('audition-download'));
       setTimeout(() => { try { offer(voice, note, velocity, asked); } catch (error) { failed(error); } });

@@ -83,6 +83,11 @@ EMSCRIPTEN_KEEPALIVE double talvex_largest_input() { return static_cast<double>(
 EMSCRIPTEN_KEEPALIVE double talvex_dump_read_size() { return static_cast<double>(talvex::convert::kKeptOfDump); }
 // The voices of a bank: the programs each place of a patch plays.
 EMSCRIPTEN_KEEPALIVE int talvex_voices_per_bank() { return static_cast<int>(talvex::fb01::kVoicesPerBank); }
+// The rates talvex_render takes: the chip's own, and a WAV file's; and
+// where the samples start in the WAV it returns.
+EMSCRIPTEN_KEEPALIVE int talvex_chip_rate() { return talvex::fm::kChipRate; }
+EMSCRIPTEN_KEEPALIVE int talvex_wav_rate() { return talvex::fm::kCdRate; }
+EMSCRIPTEN_KEEPALIVE int talvex_wav_header_size() { return static_cast<int>(talvex::fm::kWavHeaderSize); }
 
 // The facts of the file `name`, as talvex-bank show --json writes them (its
 // commands quoted for a POSIX shell): `file` holds it whole, or is

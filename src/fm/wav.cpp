@@ -14,6 +14,7 @@ constexpr std::uint16_t kBytesPerSample = kBitsPerSample / 8;
 // besides the samples.
 constexpr std::uint32_t kHeaderAfterRiffSize = 4 + 8 + kFmtChunkSize + 8;
 constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderAfterRiffSize;
+static_assert(8 + kHeaderAfterRiffSize == kWavHeaderSize);
 
 void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
