@@ -51,30 +51,17 @@ TEST_F(InterruptionTest, FinishesThePatchBeforeASignalEndsTheRun) {
 // Each signal, sent as a new patfile is created: the file is not left
 // empty, the patch is completed first.
 TEST_F(InterruptionTest, FinishesANewPatchBeforeASignalEndsTheRun) {
-    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    SKIP_UNLESS_STRACE_CAN_INJECT();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGXFSZ}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove(dir.path("new.002"));
-        const std::vector<std::string> argv = {"strace",
-                                               "-qq",
-                                               "-o",
-                                               "/dev/null",
-                                               "-E",
-                                               "ASAN_OPTIONS=detect_leaks=0",
-                                               "-P",
-                                               dir.path("new.002"),
-                                               "-e",
-                                               "trace=openat",
-                                               "-e",
-                                               "inject=openat:signal=" + std::to_string(signal) + ":when=1",
-                                               talvexCommand().program,
-                                               "bank0.syx",
-                                               "bank1.syx",
-                                               dir.path("new.002")};  // -P matches it as spelled
+        // -P matches the file as spelled.
+        const fixture::Injection injection = {"openat", fixture::signalFault(signal), dir.path("new.002")};
         fixture::RunOptions options;
         options.workDir = dir.root().string();
 
-        const fixture::RunResult result = fixture::runProcess(argv, options);
+        const fixture::RunResult result =
+            fixture::runInjected("talvex", injection, {"bank0.syx", "bank1.syx", dir.path("new.002")}, options);
 
         EXPECT_EQ(result.signal, signal);
         EXPECT_EQ(result.out, kBanner + "\n");
@@ -144,29 +131,15 @@ TEST_F(InterruptionTest, AFullStandardOutputIsAnError) {
 // A patfile that another program makes between the look and the creation
 // is an existing one: the same-file check and the question are for it.
 TEST_F(InterruptionTest, TakesAPatfileMadeMeanwhileAsAnExistingOne) {
-    if (!fixture::straceCanInject()) GTEST_SKIP() << "strace cannot trace here (missing, or ptrace not allowed)";
+    SKIP_UNLESS_STRACE_CAN_INJECT();
     const auto runMissingAtFirst = [&](const std::string& input) {
         // The first look at out.002 finds nothing, as if it were made just after.
-        const std::vector<std::string> argv = {"strace",
-                                               "-qq",
-                                               "-o",
-                                               "/dev/null",
-                                               "-E",
-                                               "ASAN_OPTIONS=detect_leaks=0",
-                                               "-P",
-                                               dir.path("out.002"),
-                                               "-e",
-                                               "trace=%stat,%fstat",
-                                               "-e",
-                                               "inject=%stat,%fstat:error=ENOENT:when=1",
-                                               talvexCommand().program,
-                                               "bank0.syx",
-                                               "bank1.syx",
-                                               dir.path("out.002")};  // -P matches it as spelled
+        // -P matches the file as spelled.
+        const fixture::Injection injection = {"%stat,%fstat", fixture::errorFault("ENOENT"), dir.path("out.002")};
         fixture::RunOptions options;
         options.workDir = dir.root().string();
         options.input = input;
-        return fixture::runProcess(argv, options);
+        return fixture::runInjected("talvex", injection, {"bank0.syx", "bank1.syx", dir.path("out.002")}, options);
     };
     dir.write("out.002", kOldPatch);
     EXPECT_TRUE(ranAs(runMissingAtFirst("n\n"), 1, kBanner + "\n" + kQuestion + "Aborting operation...\n"));
