@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fb01/bytes.h"
+#include "host/console.h"
 
 namespace talvex::bank {
 
-// The reason a step refuses, or nothing.
-using Refusal = std::optional<std::string>;
+using host::Refusal;
 
 // Refuses when `out` and one of `others` (the inputs and the outputs before
 // it) name the same file by any spelling or link, or the same place where

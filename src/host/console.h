@@ -3,9 +3,14 @@
 // one question they ask.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace talvex::host {
+
+// What a step of either tool says when it refuses, for the tool to print
+// before it ends with status 1; nothing when it goes on.
+using Refusal = std::optional<std::string>;
 
 // Writes `text` and flushes standard output; `text` carries its own line ends.
 void print(const std::string& text);

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "host/console.h"
 #include "patch/patch.h"
 #include "talvex/patch_file.h"
 
 namespace talvex::cli {
 
-// What a refusing stage prints before the run ends with status 1.
-using Refusal = std::optional<std::string>;
+using host::Refusal;
 
 // Refuses when `patfile` and `bankfile` name the same file by any spelling
 // or link: writing the patch would destroy the dump. `patfile` exists.
