@@ -81,4 +81,11 @@ bool File::writeAll(ByteView bytes) {
     return true;
 }
 
+File::Leftover File::leftoverOf(bool emptied, bool removed, bool otherLinks) {
+    // Removed with no other name, nothing is left, emptied or not.
+    if (removed && !otherLinks) return Leftover::nothing;
+    if (!emptied) return Leftover::unknown;
+    return removed ? Leftover::emptyUnderOtherNames : Leftover::empty;
+}
+
 }  // namespace talvex::host

@@ -67,6 +67,10 @@ public:
     Leftover discard(const std::string& name);
 
 private:
+    // What discard() leaves of a plain file it emptied (or not) and removed
+    // under its name (or not), with other hard links to it or none.
+    static Leftover leftoverOf(bool emptied, bool removed, bool otherLinks);
+
     // One write call: the bytes written, or -1 with errno set.
     long writeSome(const std::uint8_t* bytes, std::size_t size);
 

@@ -92,12 +92,7 @@ File::Leftover File::discard(const std::string& name) {
             const bool removed = lstat(name.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
                                  named.st_dev == written.st_dev && named.st_ino == written.st_ino &&
                                  unlink(name.c_str()) == 0;
-            if (!removed)
-                left = emptied ? Leftover::empty : Leftover::unknown;
-            else if (written.st_nlink > 1)
-                left = emptied ? Leftover::emptyUnderOtherNames : Leftover::unknown;
-            else
-                left = Leftover::nothing;
+            left = leftoverOf(emptied, removed, written.st_nlink > 1);
         }
     }
     if (isOpen()) close();

@@ -97,12 +97,7 @@ File::Leftover File::discard(const std::string& name) {
             const DWORD attributes = GetFileAttributesW(filePath(name).c_str());
             const bool removed = attributes != INVALID_FILE_ATTRIBUTES &&
                                  !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && removeName(name);
-            if (!removed)
-                left = emptied ? Leftover::empty : Leftover::unknown;
-            else if (written.st_nlink > 1)
-                left = emptied ? Leftover::emptyUnderOtherNames : Leftover::unknown;
-            else
-                left = Leftover::nothing;
+            left = leftoverOf(emptied, removed, written.st_nlink > 1);
         }
     }
     if (isOpen()) close();
